@@ -1,0 +1,42 @@
+// C = tensprod_d(A, B)
+//
+//   A: ma x na real, B: mb x nb real (imaginary parts are ignored)
+//   C: (ma*mb) x (na*nb) real, the Kronecker product A (x) B
+//
+// Built twice from this source:
+//   default       - the counts of each input as they are
+//   TK_COMPAT32   - both inputs are taken as n x n, n = rows of A, and must be so;
+//                   the output is n^2 x n^2, its counts formed in 32-bit arithmetic
+//
+// Errors: fewer than two inputs; inputs that are not double matrices; in the
+// 32-bit build, inputs that are not n x n, or n^2 beyond the 32-bit range.
+#include <cstdint>
+#include <limits>
+
+#include "kron/tensprod_d.hpp"
+#include "mylib/mex/gateway.hpp"
+
+namespace {
+
+using namespace tk;
+
+void body(mex::Call& c) {
+  mex::check_counts(c.nrhs >= 2, "Wrong number of inputs: need 2 matrices");
+  mex::RealIn a(c.in(0), 1, "A");
+  mex::RealIn b(c.in(1), 2, "B");
+#ifdef TK_COMPAT32
+  const idx n = a.rows();
+  mex::require_square(c.in(0), 1, "A", n);
+  mex::require_square(c.in(1), 2, "B", n);
+  if (n * n > std::numeric_limits<std::int32_t>::max()) mex::fail("output size is too large for 32-bit counts");
+  MatrixView<double> out = mex::real_out(c, 0, n * n, n * n);
+#else
+  MatrixView<double> out = mex::real_out(c, 0, checked_mul(a.rows(), b.rows(), "output size"),
+                                         checked_mul(a.cols(), b.cols(), "output size"));
+#endif
+  tensprod_d(a.view(), b.view(), out);
+}
+
+}  // namespace
+
+TK_MEX_GATEWAY(body)

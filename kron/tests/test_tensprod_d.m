@@ -1,0 +1,34 @@
+% tensprod_d and tensprod_d_f: the Kronecker product against Octave's kron.
+
+%!test
+%! rand ("seed", 1);
+%! shapes = [2 3 4 5; 1 1 3 3; 3 1 1 4; 0 3 2 2; 2 0 3 3; 4 4 0 2; 1 1 1 1; 7 5 6 3];
+%! for f = {@tensprod_d, @tensprod_d_f}
+%!   for s = shapes'
+%!     A = randn (s(1), s(2)); B = randn (s(3), s(4));
+%!     C = f{1} (A, B);
+%!     assert (size (C), [s(1)*s(3), s(2)*s(4)]);
+%!     assert (isequal (C, kron (A, B)), "%s differs from kron at [%d %d %d %d]", func2str (f{1}), s);
+%!   endfor
+%! endfor
+
+%!test  # 1 x 1 factor, imaginary parts ignored, extra inputs ignored
+%! B = magic (4);
+%! assert (tensprod_d (2.5, B), 2.5 * B);
+%! assert (tensprod_d ([1 2] + 3i, B), kron ([1 2], B));
+%! assert (tensprod_d_f ([1 2], B, "ignored"), kron ([1 2], B));
+
+%!test  # messages
+%! assert (tk_errmsg (@() tensprod_d_f (1)), "Wrong number of inputs: need 2 matrices");
+%! assert (tk_errmsg (@() tensprod_d (1)), "Wrong number of inputs: need 2 matrices");
+%! assert (tk_errmsg (@() tensprod_d (single (1), 1)), "input 1 (A) must be a double matrix, not single");
+%! assert (tk_errmsg (@() tensprod_d (1, sparse (1))), "input 2 (B) must be a full matrix, not sparse");
+%! assert (tk_errmsg (@() tensprod_d_f ({}, 1)), "input 1 (A) must be a double matrix, not cell");
+%! assert (tk_errmsg (@() tensprod_d (int8 (1), 1)), "input 1 (A) must be a double matrix, not int8");
+%! assert (tk_errmsg (@() tensprod_d (true, 1)), "input 1 (A) must be a double matrix, not logical");
+%! assert (tk_errmsg (@() tensprod_d ("a", 1)), "input 1 (A) must be a double matrix, not char");
+%! assert (tk_errmsg (@() tensprod_d (struct (), 1)), "input 1 (A) must be a double matrix, not struct");
+
+%!test  # an output whose element count overflows is an error, not a wrap
+%! msg = tk_errmsg (@() tensprod_d_f (zeros (1, 2^16), zeros (1, 2^16)));
+%! assert (msg, "output size is too large for 32-bit counts");

@@ -1,0 +1,21 @@
+// Moduli of the eigenvalues of a real square matrix.
+#pragma once
+
+#include "mylib/core/matrix.hpp"
+#include "mylib/lapack/lapack.hpp"
+
+namespace tk {
+
+// The eigenvalue-selection function handed to dgees; never consulted (no sorting).
+la_logical select(const double* wr, const double* wi);
+
+struct AbseigWork {
+  Buffer<double> a, wr, wi, work;
+  Buffer<la_logical> bwork;
+};
+
+// moduli[i] = |lambda_i| for the n eigenvalues of A, in the order of the diagonal
+// blocks of its real Schur form (dgees, no vectors, no sorting).
+void abseig(ConstView<double> a, double* moduli, AbseigWork* work = nullptr);
+
+}  // namespace tk

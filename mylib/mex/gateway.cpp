@@ -1,0 +1,194 @@
+#include "mylib/mex/gateway.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#if MX_HAS_INTERLEAVED_COMPLEX
+// Tells GNU Octave that this module uses the interleaved complex API.
+extern "C" TK_MEX_EXPORT const int __mx_has_interleaved_complex__ = 1;
+#endif
+
+namespace tk::mex {
+
+namespace {
+
+// The message of a failed call, kept outside every C++ object that the body owns.
+constexpr std::size_t kMessageSize = 1024;
+
+void keep(char* buf, const char* text) {
+  std::snprintf(buf, kMessageSize, "%s", text && *text ? text : "unknown error");
+}
+
+}  // namespace
+
+void run(Body body, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  char message[kMessageSize];
+  bool failed = false;
+  try {
+    Call call{nlhs, plhs, nrhs, prhs};
+    body(call);
+  } catch (const Error& e) {
+    keep(message, e.what());
+    failed = true;
+  } catch (const std::bad_alloc&) {
+    keep(message, "Out of memory");
+    failed = true;
+  } catch (const std::exception& e) {
+    keep(message, e.what());
+    failed = true;
+  }
+  // Every object of the body has been destroyed here; the host's error call may unwind
+  // or jump out of this frame.
+  if (failed) mexErrMsgTxt(message);
+}
+
+void fail(const std::string& message) { throw Error(message); }
+
+void warn(const std::string& message) { mexWarnMsgTxt(message.c_str()); }
+
+idx rows(const mxArray* a) { return static_cast<idx>(mxGetM(a)); }
+idx cols(const mxArray* a) { return static_cast<idx>(mxGetN(a)); }
+idx numel(const mxArray* a) { return checked_mul(rows(a), cols(a), "input size"); }
+
+std::string input_label(int pos, const char* name) {
+  std::string s = "input " + std::to_string(pos);
+  if (name && *name) s += std::string(" (") + name + ")";
+  return s;
+}
+
+void require_double(const mxArray* a, int pos, const char* name) {
+  if (a == nullptr) fail(input_label(pos, name) + " is missing");
+  if (!mxIsDouble(a)) {
+    fail(input_label(pos, name) + " must be a double matrix, not " + mxGetClassName(a));
+  }
+  if (mxIsSparse(a)) fail(input_label(pos, name) + " must be a full matrix, not sparse");
+}
+
+void require_shape(const mxArray* a, int pos, const char* name, idx r, idx c) {
+  require_double(a, pos, name);
+  if (rows(a) != r || cols(a) != c) {
+    fail(input_label(pos, name) + " must be " + std::to_string(r) + " by " + std::to_string(c) +
+         " (it is " + std::to_string(rows(a)) + " by " + std::to_string(cols(a)) + ")");
+  }
+}
+
+void require_square(const mxArray* a, int pos, const char* name, idx n) { require_shape(a, pos, name, n, n); }
+
+double scalar(const mxArray* a, int pos, const char* name) {
+  require_double(a, pos, name);
+  if (mxIsEmpty(a)) fail(input_label(pos, name) + " must not be empty");
+  return mxGetScalar(a);
+}
+
+// ---- real data ----------------------------------------------------------------
+
+RealIn::RealIn(const mxArray* a, int pos, const char* name) {
+  require_double(a, pos, name);
+  rows_ = mex::rows(a);
+  cols_ = mex::cols(a);
+  const idx n = checked_mul(rows_, cols_, "input size");
+#if MX_HAS_INTERLEAVED_COMPLEX
+  if (mxIsComplex(a)) {
+    scratch_.resize(n);
+    const mxComplexDouble* z = mxGetComplexDoubles(a);
+    for (idx i = 0; i < n; ++i) scratch_[i] = z[i].real;
+    data_ = scratch_.data();
+  } else {
+    data_ = mxGetDoubles(a);
+  }
+#else
+  (void)n;
+  data_ = mxGetPr(a);
+#endif
+}
+
+// ---- complex data ---------------------------------------------------------------
+
+ComplexIn::ComplexIn(const mxArray* a, int pos, const char* name) {
+  require_double(a, pos, name);
+  init(a, pos, name, numel(a));
+}
+
+ComplexIn::ComplexIn(const mxArray* a, int pos, const char* name, idx count) {
+  require_double(a, pos, name);
+  init(a, pos, name, count);
+}
+
+void ComplexIn::init(const mxArray* a, int pos, const char* name, idx count) {
+  const idx have = numel(a);
+  if (count < 0 || count > have) {
+    fail(input_label(pos, name) + " must have at least " + std::to_string(count) + " elements (it has " +
+         std::to_string(have) + ")");
+  }
+  n_ = count;
+  if (count == 0) return;
+#if MX_HAS_INTERLEAVED_COMPLEX
+  if (mxIsComplex(a)) {
+    static_assert(sizeof(mxComplexDouble) == sizeof(cplx));
+    data_ = reinterpret_cast<const cplx*>(mxGetComplexDoubles(a));
+    return;
+  }
+  const double* re = mxGetDoubles(a);
+  buf_.resize(count);
+  for (idx i = 0; i < count; ++i) buf_[i] = cplx(re[i], 0.0);
+#else
+  const double* re = mxGetPr(a);
+  const double* im = mxIsComplex(a) ? mxGetPi(a) : nullptr;
+  buf_.resize(count);
+  if (im) {
+    for (idx i = 0; i < count; ++i) buf_[i] = cplx(re[i], im[i]);
+  } else {
+    for (idx i = 0; i < count; ++i) buf_[i] = cplx(re[i], 0.0);
+  }
+#endif
+  data_ = buf_.data();
+}
+
+// ---- outputs --------------------------------------------------------------------
+
+namespace {
+mxArray* create(idx r, idx c, mxComplexity flag) {
+  checked_mul(r, c, "output size");
+  mxArray* a = mxCreateDoubleMatrix(static_cast<mwSize>(r), static_cast<mwSize>(c), flag);
+  if (a == nullptr) throw std::bad_alloc();
+  return a;
+}
+}  // namespace
+
+MatrixView<double> real_out(const Call& c, int i, idx r, idx cols) {
+  mxArray* a = create(r, cols, mxREAL);
+  c.set_out(i, a);
+#if MX_HAS_INTERLEAVED_COMPLEX
+  return MatrixView<double>(mxGetDoubles(a), r, cols);
+#else
+  return MatrixView<double>(mxGetPr(a), r, cols);
+#endif
+}
+
+ComplexOut::ComplexOut(const Call& c, int i, idx r, idx cols) : rows_(r), cols_(cols) {
+  arr_ = create(r, cols, mxCOMPLEX);
+  c.set_out(i, arr_);
+#if MX_HAS_INTERLEAVED_COMPLEX
+  data_ = reinterpret_cast<cplx*>(mxGetComplexDoubles(arr_));
+#else
+  buf_.resize(r * cols);
+  buf_.zero();
+  data_ = buf_.data();
+#endif
+}
+
+void ComplexOut::finish() {
+#if !MX_HAS_INTERLEAVED_COMPLEX
+  const idx n = rows_ * cols_;
+  if (n == 0) return;
+  double* re = mxGetPr(arr_);
+  double* im = mxGetPi(arr_);
+  for (idx k = 0; k < n; ++k) {
+    re[k] = data_[k].real();
+    im[k] = data_[k].imag();
+  }
+#endif
+}
+
+}  // namespace tk::mex
