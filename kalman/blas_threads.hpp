@@ -1,0 +1,34 @@
+// Running the BLAS on the calling thread for the length of one call.
+//
+// OpenBLAS splits a product among its thread pool once it is large enough; for the
+// n x n products of a filter's time update (n up to a few hundred) waking the pool
+// costs more than it gains, and the idle workers' spinning slows the matrix-vector
+// work of the measurement updates that follow. The OpenBLAS controls are looked up
+// at run time, so a module built here still loads and runs with another BLAS
+// (MATLAB's MKL, the reference BLAS); there the guard does nothing.
+#pragma once
+
+namespace tk {
+
+// While alive, OpenBLAS (when it is the BLAS of this process) runs on one thread; the
+// destructor restores the caller's thread count, on every path out, errors included.
+// Results do not depend on the thread count: OpenBLAS splits the rows and columns of
+// a product among threads, never the sums that form an element.
+class BlasSingleThread {
+ public:
+  BlasSingleThread();
+  ~BlasSingleThread();
+  BlasSingleThread(const BlasSingleThread&) = delete;
+  BlasSingleThread& operator=(const BlasSingleThread&) = delete;
+
+  // The thread count found on entry (0 when the BLAS is not OpenBLAS).
+  int saved() const { return saved_; }
+
+ private:
+  int saved_ = 0;
+};
+
+// OpenBLAS's current thread count, 0 when the BLAS of this process is not OpenBLAS.
+int blas_threads();
+
+}  // namespace tk

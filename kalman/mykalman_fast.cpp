@@ -1,0 +1,144 @@
+#include "kalman/mykalman_fast.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "kalman/blas_threads.hpp"
+#include "mylib/lapack/lapack.hpp"
+
+namespace tk {
+
+void KalmanWork::resize(idx n, idx p, idx r) {
+  const idx nn = checked_mul(n, n, "state covariance size");
+  q.resize(nn);
+  this->p.resize(nn);
+  ap.resize(nn);
+  zt.resize(checked_mul(n, p, "observation matrix size"));
+  bs.resize(checked_mul(n, r, "shock loading size"));
+  s.resize(n);
+  s2.resize(n);
+  k.resize(n);
+}
+
+namespace {
+
+void check(const KalmanModel& m, const KalmanTrend* trend) {
+  const idx p = m.y.cols, n = m.a.rows, r = m.b.cols;
+  auto need = [](bool ok, const char* what) {
+    if (!ok) throw Error(std::string("mykalman_fast: ") + what);
+  };
+  need(m.a.cols == n, "A must be n by n");
+  need(m.z.rows == p && m.z.cols == n, "Z must be p by n");
+  need(m.b.rows == n, "B must have n rows");
+  need(m.sigma.rows == r && m.sigma.cols == r, "Sigma must be r by r");
+  need(p == 0 || (m.h.rows >= p && m.h.cols >= p), "H must hold H(i, i) for every observable");
+  need(m.s0.size() >= n, "the initial state must have n elements");
+  need(m.p0.rows == n && m.p0.cols == n, "the initial covariance must be n by n");
+  need(trend == nullptr || p == 0 || trend->c != nullptr, "the trend needs p levels");
+}
+
+double dot(const double* x, const double* y, idx n) {
+  double d = 0.0;
+  for (idx j = 0; j < n; ++j) d += x[j] * y[j];
+  return d;
+}
+
+// P <- (A P) A' + Q, with AP as scratch.
+void predict_covariance(ConstView<double> a, const double* q, double* p, double* ap, idx n) {
+  blas::gemm(Op::NoTrans, Op::NoTrans, n, n, n, 1.0, a.data, a.ld, p, n, 0.0, ap, n);
+  blas::gemm(Op::NoTrans, Op::Trans, n, n, n, 1.0, ap, n, a.data, a.ld, 0.0, p, n);
+  for (idx e = 0, nn = n * n; e < nn; ++e) p[e] += q[e];
+}
+
+// The recursion both filters share; `trend` (may be null) only shifts the innovation.
+double kalman_run(const KalmanModel& m, double first, const KalmanTrend* trend, KalmanWork* work) {
+  check(m, trend);
+  const idx T = m.y.rows, p = m.y.cols, n = m.a.rows, r = m.b.cols;
+
+  KalmanWork own;
+  KalmanWork& w = work ? *work : own;
+  w.resize(n, p, r);
+  double* q = w.q.data();
+  double* P = w.p.data();
+  double* ap = w.ap.data();
+  double* s = w.s.data();
+  double* s2 = w.s2.data();
+  double* k = w.k.data();
+  double* zt = w.zt.data();
+
+  // Products of a few hundred rows at most: one thread is faster (see blas_threads.hpp).
+  BlasSingleThread single_thread;
+
+  // Q = (B Sigma) B'
+  blas::gemm(Op::NoTrans, Op::NoTrans, n, r, r, 1.0, m.b.data, m.b.ld, m.sigma.data, m.sigma.ld, 0.0,
+             w.bs.data(), n);
+  if (r == 0) {
+    set_zero(MatrixView<double>(q, n, n));
+  } else {
+    blas::gemm(Op::NoTrans, Op::Trans, n, n, r, 1.0, w.bs.data(), n, m.b.data, m.b.ld, 0.0, q, n);
+  }
+
+  for (idx j = 0; j < n; ++j) s[j] = m.s0.data[j];
+  copy(m.p0, MatrixView<double>(P, n, n));
+  bool p0_zero = true;
+  for (idx j = 0; j < n && p0_zero; ++j)
+    for (idx i = 0; i < n; ++i)
+      if (m.p0(i, j) != 0.0) {
+        p0_zero = false;
+        break;
+      }
+  if (p0_zero) {
+    // A stand-in for the unconditional covariance: a fixed number of steps, no convergence test.
+    set_zero(MatrixView<double>(P, n, n));
+    for (int it = 0; it < kKalmanInitIterations; ++it) predict_covariance(m.a, q, P, ap, n);
+  }
+
+  for (idx i = 0; i < p; ++i)
+    for (idx j = 0; j < n; ++j) zt[j + i * n] = m.z(i, j);
+
+  // Periods t >= t0 (counted from 1) enter the sum; compared as doubles, so that no
+  // value of `first` (huge, infinite, NaN) has to fit an integer.
+  const double t0 = std::trunc(first);
+  double L = 0.0;
+  for (idx t = 0; t < T; ++t) {
+    const bool counted = static_cast<double>(t + 1) >= t0;
+    const double level = trend ? 1.0 + static_cast<double>(t) * trend->g : 0.0;
+    for (idx i = 0; i < p; ++i) {
+      const double* zi = zt + i * n;
+      // k = P z'
+      blas::gemm(Op::NoTrans, Op::NoTrans, n, 1, n, 1.0, P, n, zi, n, 0.0, k, n);
+      // f = z P z' + H(i, i)
+      const double f = dot(zi, k, n) + m.h(i, i);
+      if (!(f > 0.0)) return kKalmanPenalty;
+      double yv = m.y(t, i);
+      if (trend) yv -= trend->c[i] * level;
+      const double v = yv - dot(zi, s, n);
+      if (counted) L += 0.5 * (v * v / f + std::log(f));
+      // s = s + k (v / f);  P = P - k k' / f
+      const double vf = v / f, finv = 1.0 / f;
+      for (idx j = 0; j < n; ++j) s[j] += k[j] * vf;
+      for (idx j = 0; j < n; ++j) {
+        const double kj = k[j];
+        double* pj = P + j * n;
+        for (idx l = 0; l < n; ++l) pj[l] -= (k[l] * kj) * finv;
+      }
+    }
+    // s = A s;  P = (A P) A' + Q
+    blas::gemm(Op::NoTrans, Op::NoTrans, n, 1, n, 1.0, m.a.data, m.a.ld, s, n, 0.0, s2, n);
+    std::swap(s, s2);
+    predict_covariance(m.a, q, P, ap, n);
+  }
+  return L;
+}
+
+}  // namespace
+
+double mykalman_fast(const KalmanModel& m, double first, KalmanWork* work) {
+  return kalman_run(m, first, nullptr, work);
+}
+
+double mykalman_fast_trend(const KalmanModel& m, double first, const KalmanTrend& trend, KalmanWork* work) {
+  return kalman_run(m, first, &trend, work);
+}
+
+}  // namespace tk
