@@ -1,0 +1,278 @@
+#include "gschurreal/dggesa.hpp"
+
+#include <cmath>
+
+// Not in lapack.h.
+extern "C" {
+void LAPACK_GLOBAL(xerbla, XERBLA)(const char* srname, const lapack_int* info, std::size_t srname_len);
+void LAPACK_GLOBAL(dlabad, DLABAD)(double* small, double* large);
+lapack_int LAPACK_GLOBAL(ilaenv, ILAENV)(const lapack_int* ispec, const char* name, const char* opts,
+                                         const lapack_int* n1, const lapack_int* n2, const lapack_int* n3,
+                                         const lapack_int* n4, std::size_t name_len, std::size_t opts_len);
+}
+
+namespace tk {
+
+ErrorHandler dggesa_xerbla = &LAPACK_GLOBAL(xerbla, XERBLA);
+
+namespace {
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+la_int ilaenv_nb(const char* name, la_int n, la_int n4) {
+  const la_int ispec = 1, one = 1;
+  return LAPACK_GLOBAL(ilaenv, ILAENV)(&ispec, name, " ", &n, &one, &n, &n4, 6, 1);
+}
+
+// x <- x * (cto / cfrom) on an m x n block, as DLASCL does it (without over- or underflow).
+void scale(char type, double cfrom, double cto, la_int m, la_int n, double* x, la_int ldx) {
+  const la_int zero = 0;
+  la_int ierr = 0;
+  LAPACK_dlascl(&type, &zero, &zero, &cfrom, &cto, &m, &n, x, &ldx, &ierr);
+}
+
+// The scale a matrix is brought to before the QZ iteration: smlnum when its largest
+// entry lies in (0, smlnum), bignum above bignum; none otherwise.
+struct Scaling {
+  double norm = 0.0, to = 0.0;
+  bool on = false;
+};
+
+Scaling scale_into_range(la_int n, double* x, la_int ldx, double smlnum, double bignum, double* work) {
+  const char max_norm = 'M';
+  Scaling s;
+  s.norm = LAPACK_dlange(&max_norm, &n, &n, x, &ldx, work);
+  if (s.norm > 0.0 && s.norm < smlnum) {
+    s.to = smlnum;
+    s.on = true;
+  } else if (s.norm > bignum) {
+    s.to = bignum;
+    s.on = true;
+  }
+  if (s.on) scale('G', s.norm, s.to, n, n, x, ldx);
+  return s;
+}
+
+// Would undoing the scale (multiplying by norm/to) over- or underflow x?
+bool unscale_unsafe(double x, const Scaling& s, double safmin, double safmax) {
+  return (x / safmax) > (s.to / s.norm) || (safmin / x) > (s.norm / s.to);
+}
+
+}  // namespace
+
+la_logical delctg(const double& alphar, const double& alphai, const double& beta, const double& stake) {
+  // hypot: the modulus from the full parts, without intermediate over- or underflow.
+  // A NaN quotient (0/0) compares false.
+  return (std::hypot(alphar, alphai) / stake > std::fabs(beta)) ? 1 : 0;
+}
+
+void dggesa(char jobvsl, char jobvsr, char sort, SelectReal selctg, la_int n, double* a, la_int lda,
+            double* b, la_int ldb, la_int& sdim, double* alphar, double* alphai, double* beta, double* vsl,
+            la_int ldvsl, double* vsr, la_int ldvsr, double* work, la_int lwork, la_logical* bwork,
+            la_int& info, const double& stake) {
+  const char jl = upper(jobvsl), jr = upper(jobvsr), so = upper(sort);
+  const bool ilvsl = jl == 'V', ilvsr = jr == 'V';
+  const bool wantst = so == 'S';
+  const bool lquery = lwork == -1;
+
+  info = 0;
+  if (jl != 'N' && jl != 'V') {
+    info = -1;
+  } else if (jr != 'N' && jr != 'V') {
+    info = -2;
+  } else if (!wantst && so != 'N') {
+    info = -3;
+  } else if (n < 0) {
+    info = -5;
+  } else if (lda < std::max<la_int>(1, n)) {
+    info = -7;
+  } else if (ldb < std::max<la_int>(1, n)) {
+    info = -9;
+  } else if (ldvsl < 1 || (ilvsl && ldvsl < n)) {
+    info = -15;
+  } else if (ldvsr < 1 || (ilvsr && ldvsr < n)) {
+    info = -17;
+  }
+
+  // Workspace sizes in double: 7*(n+1) + n*nb is formed without integer overflow.
+  double minwrk = 1.0, maxwrk = 1.0;
+  if (info == 0 && (lwork >= 1 || lquery)) {
+    const double base = 7.0 * (static_cast<double>(n) + 1.0);
+    minwrk = base + 16.0;
+    maxwrk = base + 16.0 + static_cast<double>(n) * ilaenv_nb("DGEQRF", n, 0);
+    if (ilvsl) maxwrk = std::max(maxwrk, base + static_cast<double>(n) * ilaenv_nb("DORGQR", n, -1));
+    work[0] = maxwrk;
+  }
+  if (info == 0 && static_cast<double>(lwork) < minwrk && !lquery) info = -19;
+
+  if (info != 0) {
+    const la_int arg = -info;
+    dggesa_xerbla("DGGES ", &arg, 6);
+    return;
+  }
+  if (lquery) return;
+  if (n == 0) {
+    sdim = 0;
+    return;
+  }
+
+  // Machine constants and the range [smlnum, bignum] the QZ iteration works in.
+  const char prec = 'P', safe = 'S';
+  const double eps = LAPACK_dlamch(&prec);
+  double safmin = LAPACK_dlamch(&safe);
+  double safmax = 1.0 / safmin;
+  LAPACK_GLOBAL(dlabad, DLABAD)(&safmin, &safmax);
+  const double smlnum = std::sqrt(safmin) / eps;
+  const double bignum = 1.0 / smlnum;
+
+  const Scaling as = scale_into_range(n, a, lda, smlnum, bignum, work);
+  const Scaling bs = scale_into_range(n, b, ldb, smlnum, bignum, work);
+
+  // Work layout: left and right permutation records (n each), then tau and the
+  // workspace of the factorizations.
+  const la_int ileft = 0, iright = n;
+  la_int iwrk = iright + n;
+  la_int ilo = 0, ihi = 0, ierr = 0;
+  const char perm = 'P';
+  LAPACK_dggbal(&perm, &n, a, &lda, b, &ldb, &ilo, &ihi, work + ileft, work + iright, work + iwrk, &ierr);
+
+  // B(ilo:ihi, ilo:n) = Q*R, A(ilo:ihi, ilo:n) <- Q' * A(ilo:ihi, ilo:n)
+  const la_int irows = ihi + 1 - ilo, icols = n + 1 - ilo;
+  const la_int itau = iwrk;
+  iwrk = itau + irows;
+  double* const bil = b + (ilo - 1) + static_cast<idx>(ilo - 1) * ldb;
+  double* const ail = a + (ilo - 1) + static_cast<idx>(ilo - 1) * lda;
+  la_int lw = lwork - iwrk;
+  LAPACK_dgeqrf(&irows, &icols, bil, &ldb, work + itau, work + iwrk, &lw, &ierr);
+  const char left = 'L', trans = 'T';
+  LAPACK_dormqr(&left, &trans, &irows, &icols, &irows, bil, &ldb, work + itau, ail, &lda, work + iwrk, &lw, &ierr);
+
+  const char full = 'F', lower = 'L';
+  const double zero = 0.0, one = 1.0;
+  if (ilvsl) {
+    LAPACK_dlaset(&full, &n, &n, &zero, &one, vsl, &ldvsl);
+    if (irows > 1) {
+      const la_int m = irows - 1;
+      LAPACK_dlacpy(&lower, &m, &m, bil + 1, &ldb, vsl + ilo + static_cast<idx>(ilo - 1) * ldvsl, &ldvsl);
+    }
+    LAPACK_dorgqr(&irows, &irows, &irows, vsl + (ilo - 1) + static_cast<idx>(ilo - 1) * ldvsl, &ldvsl,
+                  work + itau, work + iwrk, &lw, &ierr);
+  }
+  if (ilvsr) LAPACK_dlaset(&full, &n, &n, &zero, &one, vsr, &ldvsr);
+
+  // Hessenberg-triangular reduction, then the QZ iteration.
+  LAPACK_dgghrd(&jobvsl, &jobvsr, &n, &ilo, &ihi, a, &lda, b, &ldb, vsl, &ldvsl, vsr, &ldvsr, &ierr);
+  iwrk = itau;
+  lw = lwork - iwrk;
+  const char schur = 'S';
+  LAPACK_dhgeqz(&schur, &jobvsl, &jobvsr, &n, &ilo, &ihi, a, &lda, b, &ldb, alphar, alphai, beta, vsl, &ldvsl,
+                vsr, &ldvsr, work + iwrk, &lw, &ierr);
+  if (ierr != 0) {
+    if (ierr > 0 && ierr <= n) {
+      info = ierr;
+    } else if (ierr > n && ierr <= 2 * static_cast<idx>(n)) {
+      info = ierr - n;
+    } else {
+      info = n + 1;
+    }
+    work[0] = maxwrk;
+    return;
+  }
+
+  sdim = 0;
+  if (wantst) {
+    // The selection sees the eigenvalues at the scale of the A and B passed in.
+    if (as.on) {
+      scale('G', as.to, as.norm, n, 1, alphar, n);
+      scale('G', as.to, as.norm, n, 1, alphai, n);
+    }
+    if (bs.on) scale('G', bs.to, bs.norm, n, 1, beta, n);
+    for (la_int j = 0; j < n; ++j) bwork[j] = selctg(alphar[j], alphai[j], beta[j], stake);
+
+    const la_int ijob = 0, liwork = 1;
+    const la_logical wantq = ilvsl ? 1 : 0, wantz = ilvsr ? 1 : 0;
+    la_int idum = 0;
+    double pl = 0.0, pr = 0.0, dif[2] = {0.0, 0.0};
+    LAPACK_dtgsen(&ijob, &wantq, &wantz, bwork, &n, a, &lda, b, &ldb, alphar, alphai, beta, vsl, &ldvsl, vsr,
+                  &ldvsr, &sdim, &pl, &pr, dif, work + iwrk, &lw, &idum, &liwork, &ierr);
+    if (ierr == 1) info = n + 3;
+  }
+
+  // Undo the permutations on the Schur vectors.
+  const char right = 'R';
+  if (ilvsl) LAPACK_dggbak(&perm, &left, &n, &ilo, &ihi, work + ileft, work + iright, &n, vsl, &ldvsl, &ierr);
+  if (ilvsr) LAPACK_dggbak(&perm, &right, &n, &ilo, &ihi, work + ileft, work + iright, &n, vsr, &ldvsr, &ierr);
+
+  // Where unscaling a complex pair's alphar (or alphai, or beta) would over- or
+  // underflow, rescale (alphar, alphai, beta) so that they are of the order of the
+  // corresponding entries of S and T; the eigenvalue is unchanged.
+  if (as.on) {
+    for (la_int j = 0; j < n; ++j) {
+      if (alphai[j] == 0.0) continue;
+      double f;
+      if (unscale_unsafe(alphar[j], as, safmin, safmax)) {
+        f = std::fabs(a[j + static_cast<idx>(j) * lda] / alphar[j]);
+      } else if (j + 1 < n && unscale_unsafe(alphai[j], as, safmin, safmax)) {
+        // (a first member of a pair, alphai > 0, is never in the last column)
+        f = std::fabs(a[j + static_cast<idx>(j + 1) * lda] / alphai[j]);
+      } else {
+        continue;
+      }
+      beta[j] *= f;
+      alphar[j] *= f;
+      alphai[j] *= f;
+    }
+  }
+  if (bs.on) {
+    for (la_int j = 0; j < n; ++j) {
+      if (alphai[j] == 0.0 || !unscale_unsafe(beta[j], bs, safmin, safmax)) continue;
+      const double f = std::fabs(b[j + static_cast<idx>(j) * ldb] / beta[j]);
+      beta[j] *= f;
+      alphar[j] *= f;
+      alphai[j] *= f;
+    }
+  }
+
+  // Undo the scaling: S is quasi-triangular ('H'), T triangular ('U').
+  if (as.on) {
+    scale('H', as.to, as.norm, n, n, a, lda);
+    scale('G', as.to, as.norm, n, 1, alphar, n);
+    scale('G', as.to, as.norm, n, 1, alphai, n);
+  }
+  if (bs.on) {
+    scale('U', bs.to, bs.norm, n, n, b, ldb);
+    scale('G', bs.to, bs.norm, n, 1, beta, n);
+  }
+
+  if (wantst) {
+    // Recount on the final eigenvalues and check that the selected ones lead; a
+    // conjugate pair is selected when either member is.
+    bool lastsl = true, lst2sl = true;
+    int ip = 0;
+    sdim = 0;
+    for (la_int j = 0; j < n; ++j) {
+      bool cursl = selctg(alphar[j], alphai[j], beta[j], stake) != 0;
+      if (alphai[j] == 0.0) {
+        if (cursl) ++sdim;
+        ip = 0;
+        if (cursl && !lastsl) info = n + 2;
+      } else if (ip == 1) {
+        // second member of a pair
+        cursl = cursl || lastsl;
+        lastsl = cursl;
+        if (cursl) sdim += 2;
+        ip = -1;
+        if (cursl && !lst2sl) info = n + 2;
+      } else {
+        // first member of a pair
+        ip = 1;
+      }
+      lst2sl = lastsl;
+      lastsl = cursl;
+    }
+  }
+
+  work[0] = maxwrk;
+}
+
+}  // namespace tk

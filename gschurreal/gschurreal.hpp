@@ -1,0 +1,16 @@
+// Ordered real QZ: S = Q'*A*Z upper quasi-triangular, T = Q'*B*Z upper triangular,
+// Q and Z orthogonal, with the eigenvalues |alpha| / s > |beta| leading (conjugate
+// pairs kept together), s = stake when stake > 0 and 1 otherwise.
+#pragma once
+
+#include "mylib/core/matrix.hpp"
+
+namespace tk {
+
+// A, B, S, T, Q, Z all n x n (n = rows of A); A and B are only read. The status of
+// the decomposition is not reported: on a QZ failure S, T, Q, Z hold what the
+// driver left.
+void gschurreal(ConstView<double> a, ConstView<double> b, double stake, MatrixView<double> s,
+                MatrixView<double> t, MatrixView<double> q, MatrixView<double> z);
+
+}  // namespace tk
