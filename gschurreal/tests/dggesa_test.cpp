@@ -68,18 +68,31 @@ Pencil make_pencil(la_int n, Kind kind, unsigned seed) {
   return p;
 }
 
+// Outputs of one run; with pad > 0 every array has a leading dimension above n
+// (a different one each) and sentinels in the rows beyond n.
 struct Result {
   std::vector<double> a, b, vsl, vsr, alphar, alphai, beta;
+  la_int lda = 1, ldb = 1, ldq = 1, ldz = 1;
   la_int sdim = -7, info = -7;
 };
 
-Result start(const Pencil& p) {
+Result start(const Pencil& p, la_int pad = 0) {
   const la_int n = p.n, m = std::max<la_int>(1, n);
   Result r;
-  r.a = p.a;
-  r.b = p.b;
-  r.vsl.assign(m * m, -1.0);
-  r.vsr.assign(m * m, -1.0);
+  r.lda = m + pad;
+  r.ldb = m + 2 * pad;
+  r.ldq = m + 3 * pad;
+  r.ldz = m + pad / 2;
+  r.a.assign(r.lda * m, -3.0);
+  r.b.assign(r.ldb * m, -3.0);
+  for (la_int j = 0; j < n; ++j) {
+    for (la_int i = 0; i < n; ++i) {
+      r.a[i + j * r.lda] = p.a[i + j * n];
+      r.b[i + j * r.ldb] = p.b[i + j * n];
+    }
+  }
+  r.vsl.assign(r.ldq * m, -1.0);
+  r.vsr.assign(r.ldz * m, -1.0);
   r.alphar.assign(m, 0.0);
   r.alphai.assign(m, 0.0);
   r.beta.assign(m, 0.0);
@@ -96,26 +109,26 @@ la_int lapack_query(const char* job, la_int n) {
   return static_cast<la_int>(w);
 }
 
-Result run_lapack(const Pencil& p, const char* job, double stake, la_int lwork) {
-  Result r = start(p);
-  const la_int n = p.n, ld = std::max<la_int>(1, n);
+Result run_lapack(const Pencil& p, const char* job, double stake, la_int lwork, la_int pad = 0) {
+  Result r = start(p, pad);
+  const la_int n = p.n;
   std::vector<double> work(lwork);
-  std::vector<la_logical> bwork(ld);
+  std::vector<la_logical> bwork(std::max<la_int>(1, n));
   g_stake = stake;
-  LAPACK_dgges(&job[0], &job[1], &job[2], &select_by_global_stake, &n, r.a.data(), &ld, r.b.data(), &ld, &r.sdim,
-               r.alphar.data(), r.alphai.data(), r.beta.data(), r.vsl.data(), &ld, r.vsr.data(), &ld, work.data(),
-               &lwork, bwork.data(), &r.info);
+  LAPACK_dgges(&job[0], &job[1], &job[2], &select_by_global_stake, &n, r.a.data(), &r.lda, r.b.data(), &r.ldb,
+               &r.sdim, r.alphar.data(), r.alphai.data(), r.beta.data(), r.vsl.data(), &r.ldq, r.vsr.data(),
+               &r.ldz, work.data(), &lwork, bwork.data(), &r.info);
   return r;
 }
 
-Result run_dggesa(const Pencil& p, const char* job, double stake, la_int lwork) {
-  Result r = start(p);
-  const la_int n = p.n, ld = std::max<la_int>(1, n);
+Result run_dggesa(const Pencil& p, const char* job, double stake, la_int lwork, la_int pad = 0) {
+  Result r = start(p, pad);
+  const la_int n = p.n;
   std::vector<double> work(lwork);
-  std::vector<la_logical> bwork(ld);
-  tk::dggesa(job[0], job[1], job[2], &tk::delctg, n, r.a.data(), ld, r.b.data(), ld, r.sdim, r.alphar.data(),
-             r.alphai.data(), r.beta.data(), r.vsl.data(), ld, r.vsr.data(), ld, work.data(), lwork, bwork.data(),
-             r.info, stake);
+  std::vector<la_logical> bwork(std::max<la_int>(1, n));
+  tk::dggesa(job[0], job[1], job[2], &tk::delctg, n, r.a.data(), r.lda, r.b.data(), r.ldb, r.sdim,
+             r.alphar.data(), r.alphai.data(), r.beta.data(), r.vsl.data(), r.ldq, r.vsr.data(), r.ldz,
+             work.data(), lwork, bwork.data(), r.info, stake);
   return r;
 }
 
@@ -162,10 +175,12 @@ TEST(Dggesa, SameBitsAsDgges) {
           const la_int opt = std::max<la_int>(lapack_query(job, n), la_int(tk::dggesa_min_work(n)));
           const la_int least = std::max<la_int>({8 * n, 6 * n + 16, la_int(tk::dggesa_min_work(n))});
           for (la_int lwork : {opt, least}) {
+            const la_int pad = lwork == least ? 3 : 0;
             SCOPED_TRACE(std::string(kind_name(kind)) + ", n = " + std::to_string(n) + ", job " + job +
-                         ", stake " + std::to_string(stake) + ", lwork " + std::to_string(lwork));
-            const Result x = run_lapack(p, job, stake, lwork);
-            const Result y = run_dggesa(p, job, stake, lwork);
+                         ", stake " + std::to_string(stake) + ", lwork " + std::to_string(lwork) +
+                         (pad ? ", leading dimensions above n" : ""));
+            const Result x = run_lapack(p, job, stake, lwork, pad);
+            const Result y = run_dggesa(p, job, stake, lwork, pad);
             EXPECT_EQ(y.info, x.info);
             EXPECT_EQ(y.sdim, x.sdim);
             EXPECT_TRUE(same_bits(y.a, x.a)) << "S differs";
