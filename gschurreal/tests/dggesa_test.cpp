@@ -21,7 +21,7 @@ la_logical select_by_global_stake(const double* ar, const double* ai, const doub
   return tk::delctg(*ar, *ai, *b, g_stake);
 }
 
-enum class Kind { Random, Tiny, Huge, MixedScale, SingularB, Reducible, WithNaN };
+enum class Kind { Random, Tiny, Huge, MixedScale, ExtremeA, ExtremeB, SingularB, Reducible, WithNaN };
 
 const char* kind_name(Kind k) {
   switch (k) {
@@ -29,6 +29,8 @@ const char* kind_name(Kind k) {
     case Kind::Tiny: return "entries ~1e-160";
     case Kind::Huge: return "entries ~1e160";
     case Kind::MixedScale: return "A ~1e-170, B ~1e170";
+    case Kind::ExtremeA: return "A ~1e307, B ~1e-300";
+    case Kind::ExtremeB: return "A ~1e-300, B ~1e307";
     case Kind::SingularB: return "singular B";
     case Kind::Reducible: return "reducible";
     case Kind::WithNaN: return "NaN entry";
@@ -52,6 +54,9 @@ Pencil make_pencil(la_int n, Kind kind, unsigned seed) {
     case Kind::Tiny: sa = sb = 1e-160; break;
     case Kind::Huge: sa = sb = 1e160; break;
     case Kind::MixedScale: sa = 1e-170; sb = 1e170; break;
+    // unscaling these eigenvalues would overflow or underflow: the guard rescales them
+    case Kind::ExtremeA: sa = 1e307; sb = 1e-300; break;
+    case Kind::ExtremeB: sa = 1e-300; sb = 1e307; break;
     case Kind::SingularB:  // two zero columns: at least two infinite eigenvalues
       for (la_int i = 0; i < n; ++i) p.b[i] = 0.0;
       if (n > 2) for (la_int i = 0; i < n; ++i) p.b[i + 2 * n] = 0.0;
@@ -158,8 +163,8 @@ std::vector<la_int> ErrorRecorder::args;
 }  // namespace
 
 TEST(Dggesa, SameBitsAsDgges) {
-  const Kind kinds[] = {Kind::Random,    Kind::Tiny,      Kind::Huge,   Kind::MixedScale,
-                        Kind::SingularB, Kind::Reducible, Kind::WithNaN};
+  const Kind kinds[] = {Kind::Random,   Kind::Tiny,      Kind::Huge,      Kind::MixedScale, Kind::ExtremeA,
+                        Kind::ExtremeB, Kind::SingularB, Kind::Reducible, Kind::WithNaN};
   const char* jobs[] = {"VVS", "NVS", "VNS", "NNS", "VVN", "vvs"};
   const la_int sizes[] = {1, 2, 3, 5, 8, 13, 24, 40};
   const double stakes[] = {1.0, 0.5, 2.5};
