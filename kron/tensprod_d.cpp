@@ -1,6 +1,6 @@
 #include "kron/tensprod_d.hpp"
 
-#include <omp.h>
+#include "kron/column_blocks.hpp"
 
 namespace tk {
 
@@ -10,9 +10,6 @@ void check(ConstView<double> a, ConstView<double> b, MatrixView<double> c) {
     throw Error("tensprod_d: the output must be (ma*mb) by (na*nb)");
   }
 }
-
-// Below this many output elements a thread team costs more than the work.
-constexpr idx kThreadedMin = idx(1) << 15;
 }  // namespace
 
 void tensprod_d_columns(ConstView<double> a, ConstView<double> b, MatrixView<double> c, idx j0, idx j1) {
@@ -39,19 +36,7 @@ void tensprod_d(ConstView<double> a, ConstView<double> b, MatrixView<double> c) 
 
 void tensprod_d_threaded(ConstView<double> a, ConstView<double> b, MatrixView<double> c) {
   check(a, b, c);
-  const idx na = a.cols;
-  const int threads = omp_get_num_procs();
-  if (threads <= 1 || na <= 1 || c.size() < kThreadedMin) {
-    tensprod_d_columns(a, b, c, 0, na);
-    return;
-  }
-#pragma omp parallel num_threads(threads)
-  {
-    const idx t = omp_get_thread_num(), team = omp_get_num_threads();
-    const idx s = (na + team - 1) / team;
-    const idx j0 = t * s, j1 = j0 + s < na ? j0 + s : na;
-    if (j0 < na) tensprod_d_columns(a, b, c, j0, j1);
-  }
+  for_column_blocks(a.cols, c.size(), [&](idx j0, idx j1) { tensprod_d_columns(a, b, c, j0, j1); });
 }
 
 }  // namespace tk

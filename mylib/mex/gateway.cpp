@@ -166,6 +166,20 @@ MatrixView<double> real_out(const Call& c, int i, idx r, idx cols) {
 #endif
 }
 
+ComplexOutDirect complex_out_direct(const Call& c, int i, idx r, idx cols) {
+  mxArray* a = create(r, cols, mxCOMPLEX);
+  c.set_out(i, a);
+  ComplexOutDirect out;
+#if MX_HAS_INTERLEAVED_COMPLEX
+  out.interleaved = true;
+  out.pairs = MatrixView<cplx>(reinterpret_cast<cplx*>(mxGetComplexDoubles(a)), r, cols);
+#else
+  out.re = MatrixView<double>(mxGetPr(a), r, cols);
+  out.im = MatrixView<double>(mxGetPi(a), r, cols);
+#endif
+  return out;
+}
+
 ComplexOut::ComplexOut(const Call& c, int i, idx r, idx cols) : rows_(r), cols_(cols) {
   arr_ = create(r, cols, mxCOMPLEX);
   c.set_out(i, arr_);

@@ -129,6 +129,17 @@ class ComplexOut {
   Buffer<cplx> buf_;
 };
 
+// Complex r x c output, zero-filled, stored in slot i, for a routine that writes
+// straight into the host's storage (no work array, no copy on the way back). With
+// the interleaved API `pairs` is the output's (re, im) storage; with the separate
+// API `re` and `im` are its two arrays. `interleaved` says which is set.
+struct ComplexOutDirect {
+  bool interleaved = false;
+  MatrixView<cplx> pairs;
+  MatrixView<double> re, im;
+};
+ComplexOutDirect complex_out_direct(const Call& c, int i, idx r, idx cols);
+
 // Argument-count check: when `ok` is false, fail with `message`.
 inline void check_counts(bool ok, const char* message) {
   if (!ok) fail(message);

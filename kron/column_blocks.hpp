@@ -1,0 +1,36 @@
+// The split of a Kronecker product's work among threads: the columns of A in
+// contiguous blocks, one block per thread. Column j of A determines columns
+// j*nb .. (j+1)*nb - 1 of C alone, so the blocks write disjoint parts of C.
+#pragma once
+
+#include <omp.h>
+
+#include "mylib/core/matrix.hpp"
+
+namespace tk {
+
+// Below this many output elements a thread team costs more than the work.
+constexpr idx kron_threaded_min = idx(1) << 15;
+
+// Runs work(j0, j1) for the columns 0 .. na-1 of A: with T = one thread per
+// processor, thread t takes columns t*s .. min((t+1)*s, na) - 1, s = ceil(na / T);
+// the calling thread is thread 0. One parallel region, its size given by the
+// num_threads clause (the process-wide setting is left alone). Small products
+// (fewer than kron_threaded_min output elements) run on the calling thread alone.
+template <class Work>
+void for_column_blocks(idx na, idx out_elements, Work&& work) {
+  const int threads = omp_get_num_procs();
+  if (threads <= 1 || na <= 1 || out_elements < kron_threaded_min) {
+    work(idx(0), na);
+    return;
+  }
+#pragma omp parallel num_threads(threads)
+  {
+    const idx t = omp_get_thread_num(), team = omp_get_num_threads();
+    const idx s = (na + team - 1) / team;
+    const idx j0 = t * s, j1 = j0 + s < na ? j0 + s : na;
+    if (j0 < na) work(j0, j1);
+  }
+}
+
+}  // namespace tk

@@ -1,0 +1,34 @@
+// C = tensprod_c(A, B)
+//
+//   A: ma x na complex, B: mb x nb complex (a real input is taken with zero
+//   imaginary parts; inputs after the second are ignored)
+//   C: (ma*mb) x (na*nb) complex, the Kronecker product A (x) B, formed by one
+//   thread per processor
+//
+// Errors: "Wrong number of outputs (1) and/or inputs (2)" for more than one output
+// or fewer than two inputs; inputs that are not double matrices.
+#include "kron/kron_c.hpp"
+#include "mylib/mex/gateway.hpp"
+
+namespace {
+
+using namespace tk;
+
+void body(mex::Call& c) {
+  mex::check_counts(c.nlhs <= 1 && c.nrhs >= 2, "Wrong number of outputs (1) and/or inputs (2)");
+  mex::ComplexIn a(c.in(0), 1, "A");
+  mex::ComplexIn b(c.in(1), 2, "B");
+  const idx ma = mex::rows(c.in(0)), na = mex::cols(c.in(0));
+  const idx mb = mex::rows(c.in(1)), nb = mex::cols(c.in(1));
+  mex::ComplexOutDirect out = mex::complex_out_direct(c, 0, checked_mul(ma, mb, "output size"),
+                                                      checked_mul(na, nb, "output size"));
+  if (out.interleaved) {
+    kron_c(a.view(ma, na), b.view(mb, nb), out.pairs);
+  } else {
+    kron_c(a.view(ma, na), b.view(mb, nb), out.re, out.im);
+  }
+}
+
+}  // namespace
+
+TK_MEX_GATEWAY(body)

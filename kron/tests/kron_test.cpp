@@ -1,0 +1,154 @@
+// Kronecker products: the element formula, the threaded forms against the
+// sequential one (same bits), the complex product into pairs and into split parts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "kron/column_blocks.hpp"
+#include "kron/kron_c.hpp"
+#include "kron/tensprod_d.hpp"
+
+namespace {
+
+using tk::cplx;
+using tk::idx;
+using tk::Matrix;
+
+template <class T>
+Matrix<T> random_matrix(idx r, idx c, std::mt19937& gen) {
+  std::normal_distribution<double> d;
+  Matrix<T> m(r, c);
+  for (idx k = 0; k < r * c; ++k) {
+    if constexpr (std::is_same_v<T, cplx>) {
+      m.data()[k] = cplx(d(gen), d(gen));
+    } else {
+      m.data()[k] = d(gen);
+    }
+  }
+  return m;
+}
+
+template <class T>
+bool same_bits(const T* x, const T* y, idx n) {
+  return n == 0 || std::memcmp(x, y, sizeof(T) * static_cast<std::size_t>(n)) == 0;
+}
+
+// Shapes (ma, na, mb, nb): small ones that run on the calling thread, and products
+// large enough for the thread team, with na below, at and above the processor count
+// and not a multiple of it.
+const idx kShapes[][4] = {{2, 3, 4, 5}, {1, 1, 3, 3}, {0, 3, 2, 2}, {3, 0, 2, 2},  {2, 2, 0, 4},
+                          {1, 1, 1, 1}, {40, 1, 30, 30}, {30, 2, 33, 20}, {37, 37, 29, 31}, {200, 3, 7, 50}};
+
+}  // namespace
+
+TEST(Tensprod, ElementFormula) {
+  std::mt19937 gen(1);
+  auto a = random_matrix<double>(2, 3, gen), b = random_matrix<double>(4, 5, gen);
+  Matrix<double> c(8, 15);
+  tk::tensprod_d(a, b, c);
+  for (idx j = 0; j < 3; ++j)
+    for (idx i = 0; i < 2; ++i)
+      for (idx l = 0; l < 5; ++l)
+        for (idx k = 0; k < 4; ++k) ASSERT_EQ(c(i * 4 + k, j * 5 + l), a(i, j) * b(k, l));
+}
+
+TEST(Tensprod, ThreadedGivesTheSequentialBits) {
+  std::mt19937 gen(2);
+  for (const auto& s : kShapes) {
+    auto a = random_matrix<double>(s[0], s[1], gen), b = random_matrix<double>(s[2], s[3], gen);
+    Matrix<double> seq(s[0] * s[2], s[1] * s[3]), thr(s[0] * s[2], s[1] * s[3]);
+    tk::tensprod_d(a, b, seq);
+    tk::tensprod_d_threaded(a, b, thr);
+    EXPECT_TRUE(same_bits(seq.data(), thr.data(), seq.size()))
+        << "shape " << s[0] << " " << s[1] << " " << s[2] << " " << s[3];
+  }
+}
+
+TEST(Tensprod, OutputOfTheWrongShapeIsAnError) {
+  Matrix<double> a(2, 2), b(3, 3), c(6, 5);
+  EXPECT_THROW(tk::tensprod_d(a, b, c), tk::Error);
+  EXPECT_THROW(tk::tensprod_d_threaded(a, b, c), tk::Error);
+}
+
+TEST(ColumnBlocks, EveryColumnOnceInContiguousBlocks) {
+  for (idx na : {1, 2, 7, 15, 16, 100, 1001}) {
+    std::vector<int> seen(static_cast<std::size_t>(na), 0);
+    tk::for_column_blocks(na, tk::kron_threaded_min, [&](idx j0, idx j1) {
+      for (idx j = j0; j < j1; ++j) ++seen[static_cast<std::size_t>(j)];  // disjoint blocks: no race
+    });
+    for (idx j = 0; j < na; ++j) ASSERT_EQ(seen[static_cast<std::size_t>(j)], 1) << "na = " << na << ", column " << j;
+  }
+}
+
+TEST(KronC, ComplexProductFormula) {
+  // (a + bi)(c + di) = (ac - bd) + (ad + bc)i, element by element.
+  std::mt19937 gen(3);
+  auto a = random_matrix<cplx>(3, 2, gen), b = random_matrix<cplx>(2, 4, gen);
+  Matrix<cplx> c(6, 8);
+  tk::kron_c(a, b, c);
+  for (idx j = 0; j < 2; ++j)
+    for (idx i = 0; i < 3; ++i)
+      for (idx l = 0; l < 4; ++l)
+        for (idx k = 0; k < 2; ++k) {
+          const cplx x = a(i, j), y = b(k, l), z = c(i * 2 + k, j * 4 + l);
+          ASSERT_EQ(z.real(), x.real() * y.real() - x.imag() * y.imag());
+          ASSERT_EQ(z.imag(), x.real() * y.imag() + x.imag() * y.real());
+        }
+}
+
+TEST(KronC, SmallCases) {
+  // [i] (x) [1 2; 3 4] = [i 2i; 3i 4i];  [1+i 2] (x) [1-i] = [2, 2-2i]
+  Matrix<cplx> a(1, 1), b(2, 2), c(2, 2);
+  a(0, 0) = cplx(0, 1);
+  b(0, 0) = 1, b(1, 0) = 3, b(0, 1) = 2, b(1, 1) = 4;
+  tk::kron_c(a, b, c);
+  EXPECT_EQ(c(0, 0), cplx(0, 1));
+  EXPECT_EQ(c(1, 0), cplx(0, 3));
+  EXPECT_EQ(c(0, 1), cplx(0, 2));
+  EXPECT_EQ(c(1, 1), cplx(0, 4));
+
+  Matrix<cplx> a2(1, 2), b2(1, 1), c2(1, 2);
+  a2(0, 0) = cplx(1, 1), a2(0, 1) = 2, b2(0, 0) = cplx(1, -1);
+  tk::kron_c(a2, b2, c2);
+  EXPECT_EQ(c2(0, 0), cplx(2, 0));
+  EXPECT_EQ(c2(0, 1), cplx(2, -2));
+}
+
+TEST(KronC, SplitPartsAndThreadsGiveTheSameBits) {
+  // The pair form and the split form against a sequential reference: the
+  // formula applied element by element on one thread.
+  std::mt19937 gen(4);
+  for (const auto& s : kShapes) {
+    auto a = random_matrix<cplx>(s[0], s[1], gen), b = random_matrix<cplx>(s[2], s[3], gen);
+    const idx m = s[0] * s[2], n = s[1] * s[3];
+    Matrix<cplx> ref(m, n), pairs(m, n);
+    for (idx j = 0; j < s[1]; ++j)
+      for (idx i = 0; i < s[0]; ++i)
+        for (idx l = 0; l < s[3]; ++l)
+          for (idx k = 0; k < s[2]; ++k) {
+            const cplx x = a(i, j), y = b(k, l);
+            ref(i * s[2] + k, j * s[3] + l) =
+                cplx(x.real() * y.real() - x.imag() * y.imag(), x.real() * y.imag() + x.imag() * y.real());
+          }
+    tk::kron_c(a, b, pairs);
+    Matrix<double> re(m, n), im(m, n);
+    tk::kron_c(a, b, re, im);
+    Matrix<double> ref_re(m, n), ref_im(m, n);
+    for (idx k = 0; k < m * n; ++k) {
+      ref_re.data()[k] = ref.data()[k].real();
+      ref_im.data()[k] = ref.data()[k].imag();
+    }
+    const auto label = ::testing::Message() << "shape " << s[0] << " " << s[1] << " " << s[2] << " " << s[3];
+    EXPECT_TRUE(same_bits(ref.data(), pairs.data(), ref.size())) << label;
+    EXPECT_TRUE(same_bits(ref_re.data(), re.data(), re.size())) << label;
+    EXPECT_TRUE(same_bits(ref_im.data(), im.data(), im.size())) << label;
+  }
+}
+
+TEST(KronC, OutputOfTheWrongShapeIsAnError) {
+  Matrix<cplx> a(2, 2), b(3, 3), c(6, 5);
+  EXPECT_THROW(tk::kron_c(a, b, c), tk::Error);
+  Matrix<double> re(6, 6), im(6, 5);
+  EXPECT_THROW(tk::kron_c(a, b, re, im), tk::Error);
+}

@@ -1,0 +1,33 @@
+% tensprod_c: the complex Kronecker product against Octave's kron.
+
+%!test
+%! rand ("seed", 2); randn ("seed", 2);
+%! shapes = [2 3 4 5; 1 1 3 3; 3 1 1 4; 0 3 2 2; 2 0 3 3; 4 4 0 2; 1 1 1 1; 7 5 6 3; 40 30 25 20];
+%! for s = shapes'
+%!   A = randn (s(1), s(2)) + 1i * randn (s(1), s(2));
+%!   B = randn (s(3), s(4)) + 1i * randn (s(3), s(4));
+%!   C = tensprod_c (A, B);
+%!   assert (size (C), [s(1)*s(3), s(2)*s(4)]);
+%!   assert (isequal (C, kron (A, B)), "tensprod_c differs from kron at [%d %d %d %d]", s);
+%! endfor
+
+%!test  # the small cases, and real inputs taken with zero imaginary parts
+%! assert (tensprod_c (1i, [1 2; 3 4]), [1i 2i; 3i 4i]);
+%! assert (tensprod_c ([1+1i 2], 1-1i), [2, 2-2i]);
+%! B = magic (4);
+%! assert (isequal (tensprod_c ([1 2], B), complex (kron ([1 2], B))));
+%! assert (isequal (tensprod_c ([1 2], 1i * B), kron ([1 2], 1i * B)));
+%! assert (isequal (tensprod_c (1i * [1 2], B, "ignored"), kron (1i * [1 2], B)));
+
+%!test  # empty shapes keep the product's shape
+%! assert (size (tensprod_c (zeros (0, 3), 1i * ones (2, 2))), [0 6]);
+%! assert (size (tensprod_c (ones (2, 3), zeros (4, 0))), [8 0]);
+
+%!test  # messages
+%! msg = "Wrong number of outputs (1) and/or inputs (2)";
+%! assert (tk_errmsg (@() tensprod_c (1)), msg);
+%! assert (tk_errmsg (@() tensprod_c ()), msg);
+%! assert (tk_errmsg (@() tk_call (2, @tensprod_c, 1, 2)), msg);
+%! assert (tk_errmsg (@() tensprod_c (2, 3)), "");
+%! assert (tk_errmsg (@() tensprod_c (single (1i), 1)), "input 1 (A) must be a double matrix, not single");
+%! assert (tk_errmsg (@() tensprod_c (1, sparse (1i))), "input 2 (B) must be a full matrix, not sparse");
