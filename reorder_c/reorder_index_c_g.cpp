@@ -1,0 +1,37 @@
+// [S2, T2, Q2, Z2] = reorder_index_complex(S, T, Q, Z, ifst, ilst)
+//
+//   S, T   N x N complex upper triangular, Q, Z N x N unitary (N = rows of S); an
+//          input held without an imaginary part is taken with zero imaginary parts
+//   ifst, ilst  positions counted from 1 (first elements, truncated toward zero)
+//   S2..Z2 N x N complex: the form with diagonal position ifst moved to ilst, the
+//          positions in between shifted by one toward ifst; Q2*S2*Z2' = Q*S*Z'
+//          and Q2*T2*Z2' = Q*T*Z'. Inputs after the sixth are ignored.
+//
+// Errors: the argument counts; inputs that are not double matrices; S, T, Q or Z
+// not N x N; empty ifst or ilst; "non-positive indeces in reordering".
+// A position that truncates outside 1..N (0.5, N + 1) returns the form unchanged
+// with a warning naming it.
+#include "reorder_c/index_args.hpp"
+#include "reorder_c/myreorder.hpp"
+
+namespace {
+
+using namespace tk;
+
+void body(mex::Call& c) {
+  const mex::IndexArgs arg = mex::index_args(c);
+  const idx n = arg.n;
+  const mex::ComplexIn s(c.in(0), 1, "S"), t(c.in(1), 2, "T"), q(c.in(2), 3, "Q"), z(c.in(3), 4, "Z");
+  mex::ComplexOut s2(c, 0, n, n), t2(c, 1, n, n), q2(c, 2, n, n), z2(c, 3, n, n);
+  const std::string refused = myreorder_c(s.view(n, n), t.view(n, n), q.view(n, n), z.view(n, n), arg.ifst,
+                                          arg.ilst, s2.view(), t2.view(), q2.view(), z2.view());
+  s2.finish();
+  t2.finish();
+  q2.finish();
+  z2.finish();
+  if (!refused.empty()) mex::warn(refused);
+}
+
+}  // namespace
+
+TK_MEX_GATEWAY(body)
