@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -62,6 +63,11 @@ inline Form<double> real_form(idx n, unsigned seed) {
                beta.data(), f.q.data(), &ld, f.z.data(), &ld, work.data(), &lwork, nullptr, &info);
   EXPECT_EQ(info, 0);
   return f;
+}
+
+template <class T>
+bool same(const Matrix<T>& a, const Matrix<T>& b) {
+  return a.rows() == b.rows() && a.cols() == b.cols() && std::equal(a.data(), a.data() + a.size(), b.data());
 }
 
 inline double conj_of(double x) { return x; }

@@ -15,6 +15,7 @@
 namespace {
 
 using forms::Form;
+using forms::same;
 using tk::cplx;
 using tk::idx;
 using tk::Matrix;
@@ -25,11 +26,6 @@ template <class T>
 Form<T> empty_like(const Form<T>& f) {
   const idx n = f.s.rows();
   return {Matrix<T>(n, n), Matrix<T>(n, n), Matrix<T>(n, n), Matrix<T>(n, n)};
-}
-
-template <class T>
-bool same(const Matrix<T>& a, const Matrix<T>& b) {
-  return a.rows() == b.rows() && std::equal(a.data(), a.data() + a.size(), b.data());
 }
 
 std::string move_c(const Form<cplx>& f, double ifst, double ilst, Form<cplx>& out) {
