@@ -1,0 +1,7 @@
+#include "utilities/lstmp2.hpp"
+
+namespace tk {
+
+void lstmp2(const double*, const double*, MatrixView<double> x) { set_zero(x); }
+
+}  // namespace tk
