@@ -11,8 +11,12 @@ void check_system(ConstView<T> a, ConstView<T> b, MatrixView<T> x) {
 }
 
 // Copies A into work and B into X (unless X is B), then factors and solves in place.
-template <class T, class Gesv>
-la_int solve(ConstView<T> a, ConstView<T> b, MatrixView<T> x, LuWork<T>* work, Gesv gesv) {
+// The factorisation (getrf) and the substitutions (getrs "N") are called apart, as
+// gesv does: OpenBLAS runs gesv on its thread pool at every size, which makes a
+// small solve hundreds of times slower on a busy machine, while its getrf and
+// getrs keep small systems on the calling thread. The arithmetic is gesv's.
+template <class T, class Getrf, class Getrs>
+la_int solve(ConstView<T> a, ConstView<T> b, MatrixView<T> x, LuWork<T>* work, Getrf getrf, Getrs getrs) {
   check_system(a, b, x);
   const idx n = a.rows;
   LuWork<T> own;
@@ -24,18 +28,23 @@ la_int solve(ConstView<T> a, ConstView<T> b, MatrixView<T> x, LuWork<T>* work, G
   if (n == 0 || x.cols == 0) return 0;
   const la_int n_ = to_la_int(n), nrhs = to_la_int(x.cols), lda = to_la_ld(n), ldb = to_la_ld(x.ld);
   la_int info = 0;
-  gesv(&n_, &nrhs, w.a.data(), &lda, w.ipiv.data(), x.data, &ldb, &info);
+  getrf(&n_, &n_, w.a.data(), &lda, w.ipiv.data(), &info);
+  if (info != 0) return info;
+  const char trans = 'N';
+  getrs(&trans, &n_, &nrhs, w.a.data(), &lda, w.ipiv.data(), x.data, &ldb, &info);
   return info;
 }
 
 }  // namespace
 
 la_int solve_lapack(ConstView<double> a, ConstView<double> b, MatrixView<double> x, LuWork<double>* work) {
-  return solve(a, b, x, work, [](auto... args) { LAPACK_dgesv(args...); });
+  return solve(a, b, x, work, [](auto... args) { LAPACK_dgetrf(args...); },
+               [](auto... args) { LAPACK_dgetrs(args...); });
 }
 
 la_int solve_lapack_c(ConstView<cplx> a, ConstView<cplx> b, MatrixView<cplx> x, LuWork<cplx>* work) {
-  return solve(a, b, x, work, [](auto... args) { LAPACK_zgesv(args...); });
+  return solve(a, b, x, work, [](auto... args) { LAPACK_zgetrf(args...); },
+               [](auto... args) { LAPACK_zgetrs(args...); });
 }
 
 double rcondf(ConstView<double> a, RcondWork* work) {
