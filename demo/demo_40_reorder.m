@@ -21,9 +21,9 @@ function demo_40_reorder ()
   if (exist ("shiftschur") == 3)
     % shiftschur: the stake-1 ordered QZ of a real pencil, then one position moved.
     A = diag ([3 2 0.5]);
-    [S, T] = shiftschur (A, eye (3), 1, 1);
+    [S, T, ~, ~] = shiftschur (A, eye (3), 1, 1);
     printf ("shiftschur ordered |S_ii/T_ii|: %s\n", mat2str (abs (diag (S) ./ diag (T)).', 4));
-    [S, T] = shiftschur (A, eye (3), 2, 1);
+    [S, T, ~, ~] = shiftschur (A, eye (3), 2, 1);
     printf ("after moving 2 -> 1:           %s\n", mat2str (abs (diag (S) ./ diag (T)).', 4));
   endif
 

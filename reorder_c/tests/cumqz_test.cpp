@@ -17,7 +17,7 @@ using tk::Matrix;
 
 Form<cplx> cumqz(const Matrix<double>& a, const Matrix<double>& b, double ifst, double ilst, std::string* text = nullptr) {
   const idx n = a.rows();
-  Form<cplx> f{Matrix<cplx>(n, n), Matrix<cplx>(n, n), Matrix<cplx>(n, n), Matrix<cplx>(n, n)};
+  Form<cplx> f = forms::blank<cplx>(n);
   const std::string t = tk::myreorder_cumqz(a, b, ifst, ilst, f.s, f.t, f.q, f.z);
   if (text) *text = t;
   return f;
@@ -29,11 +29,7 @@ Matrix<cplx> complex_of(const Matrix<double>& a) {
   return c;
 }
 
-class Cumqz : public ::testing::Test {
- protected:
-  void SetUp() override { spy::reset_xerbla(); }
-  void TearDown() override { EXPECT_EQ(spy::xerbla_calls(), 0) << "LAPACK's error handler ran: " << spy::last_xerbla(); }
-};
+using Cumqz = spy::NoXerbla;
 
 // Random pencils: the pencil reproduced, |S_ii| >= |T_ii| leading after ifst = ilst,
 // and every move shifts the diagonal pairs as the exchange does.

@@ -27,12 +27,18 @@ struct Form {
   Matrix<T> s, t, q, z;
 };
 
+// Four n x n matrices, uninitialised.
+template <class T>
+Form<T> blank(idx n) {
+  return {Matrix<T>(n, n), Matrix<T>(n, n), Matrix<T>(n, n), Matrix<T>(n, n)};
+}
+
 inline double randn(std::mt19937& g) { return std::normal_distribution<double>()(g); }
 
 // The generalized Schur form of a random n x n pencil (complex: upper triangular).
 inline Form<cplx> complex_form(idx n, unsigned seed) {
   std::mt19937 g(seed);
-  Form<cplx> f{Matrix<cplx>(n, n), Matrix<cplx>(n, n), Matrix<cplx>(n, n), Matrix<cplx>(n, n)};
+  Form<cplx> f = blank<cplx>(n);
   for (idx k = 0; k < n * n; ++k) {
     f.s.data()[k] = cplx(randn(g), randn(g));
     f.t.data()[k] = cplx(randn(g), randn(g));
@@ -51,7 +57,7 @@ inline Form<cplx> complex_form(idx n, unsigned seed) {
 // 2 x 2 blocks for complex conjugate pairs).
 inline Form<double> real_form(idx n, unsigned seed) {
   std::mt19937 g(seed);
-  Form<double> f{Matrix<double>(n, n), Matrix<double>(n, n), Matrix<double>(n, n), Matrix<double>(n, n)};
+  Form<double> f = blank<double>(n);
   for (idx k = 0; k < n * n; ++k) {
     f.s.data()[k] = randn(g);
     f.t.data()[k] = randn(g);

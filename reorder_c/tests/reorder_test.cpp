@@ -22,27 +22,17 @@ using tk::Matrix;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-template <class T>
-Form<T> empty_like(const Form<T>& f) {
-  const idx n = f.s.rows();
-  return {Matrix<T>(n, n), Matrix<T>(n, n), Matrix<T>(n, n), Matrix<T>(n, n)};
-}
-
 std::string move_c(const Form<cplx>& f, double ifst, double ilst, Form<cplx>& out) {
-  out = empty_like(f);
+  out = forms::blank<cplx>(f.s.rows());
   return tk::myreorder_c(f.s, f.t, f.q, f.z, ifst, ilst, out.s, out.t, out.q, out.z);
 }
 
 std::string move_r(const Form<double>& f, double ifst, double ilst, Form<double>& out) {
-  out = empty_like(f);
+  out = forms::blank<double>(f.s.rows());
   return tk::myreorder_r_4g(f.s, f.t, f.q, f.z, ifst, ilst, out.s, out.t, out.q, out.z);
 }
 
-class Reorder : public ::testing::Test {
- protected:
-  void SetUp() override { spy::reset_xerbla(); }
-  void TearDown() override { EXPECT_EQ(spy::xerbla_calls(), 0) << "LAPACK's error handler ran: " << spy::last_xerbla(); }
-};
+using Reorder = spy::NoXerbla;
 
 // The spy is live: an out-of-range position handed straight to ZTGEXC is reported to it.
 TEST(XerblaSpy, CatchesLapackReports) {

@@ -25,7 +25,7 @@
 %!test  # moves: the diagonal pairs of the ordered form shift as the exchange says
 %! randn ("seed", 3);
 %! A = randn (5); B = randn (5);
-%! [S, T] = shiftschur (A, B, 1, 1);
+%! [S, T, ~, ~] = shiftschur (A, B, 1, 1);
 %! lambda = diag (S) ./ diag (T);
 %! for m = [1 5; 5 1; 2 4; 4 2; 3 1]'
 %!   [S2, T2, Q2, Z2] = shiftschur (A, B, m(1), m(2));
@@ -37,14 +37,14 @@
 %!test  # A = diag(3, 2, 0.5), B = I
 %! A = diag ([3 2 0.5]); B = eye (3);
 %! d = @(S, T) abs (diag (S)) ./ abs (diag (T));
-%! [S, T] = shiftschur (A, B, 2, 1);
+%! [S, T, ~, ~] = shiftschur (A, B, 2, 1);
 %! assert (d (S, T), [2; 3; 0.5], 1e-14);
-%! [S, T] = shiftschur (A, B, 2.9, 1);    # 2.9 is taken as 2
+%! [S, T, ~, ~] = shiftschur (A, B, 2.9, 1);    # 2.9 is taken as 2
 %! assert (d (S, T), [2; 3; 0.5], 1e-14);
 %! [S, T, Q, Z] = shiftschur (A, B, 1, 3);
 %! assert (d (S, T), [2; 0.5; 3], 1e-14);
 %! check (A, B, S, T, Q, Z, "1 -> 3");
-%! [S, T] = shiftschur (A, B, 2, 2);
+%! [S, T, ~, ~] = shiftschur (A, B, 2, 2);
 %! assert (d (S, T), [3; 2; 0.5], 1e-14);
 
 %!test  # positions outside 1..N: the ordered form, with a warning naming them
