@@ -1,0 +1,83 @@
+#include "gschur/myreorder_thresh.hpp"
+
+#include <cmath>
+#include <string>
+
+namespace tk {
+
+namespace {
+
+void check_form(ConstView<cplx> x, idx n, const char* name) {
+  if (x.rows != n || x.cols != n) {
+    throw Error(std::string("myreorder_thresh: ") + name + " must be " + std::to_string(n) + " by " +
+                std::to_string(n) + " (it is " + std::to_string(x.rows) + " by " + std::to_string(x.cols) + ")");
+  }
+  if (x.ld < n) throw Error(std::string("myreorder_thresh: leading dimension of ") + name + " is below its rows");
+}
+
+void copy_unless_same(ConstView<cplx> src, MatrixView<cplx> dst) {
+  if (src.data != dst.data) copy(src, dst);
+}
+
+}  // namespace
+
+bool thresh_selects(ThreshTest test, cplx sii, cplx tii, double stake) {
+  // std::abs of a complex is hypot: no intermediate over- or underflow.
+  const double as = std::abs(sii), at = std::abs(tii);
+  switch (test) {
+    case ThreshTest::Divide:
+      return as >= at / stake;
+    case ThreshTest::Multiply:
+      return stake * as >= at;
+    case ThreshTest::Reciprocal:
+      return at * (1.0 / stake) <= as;
+    case ThreshTest::Complement:
+      return at * (1.0 / stake) > as;
+  }
+  return false;
+}
+
+idx myreorder_thresh(ConstView<cplx> s, ConstView<cplx> t, ConstView<cplx> q, ConstView<cplx> z, double stake,
+                     ThreshTest test, MatrixView<cplx> s_out, MatrixView<cplx> t_out, MatrixView<cplx> q_out,
+                     MatrixView<cplx> z_out, ReorderWork* work) {
+  const idx n = s.rows;
+  check_form(s, n, "S");
+  check_form(t, n, "T");
+  check_form(q, n, "Q");
+  check_form(z, n, "Z");
+  check_form(s_out, n, "S'");
+  check_form(t_out, n, "T'");
+  check_form(q_out, n, "Q'");
+  check_form(z_out, n, "Z'");
+
+  copy_unless_same(s, s_out);
+  copy_unless_same(t, t_out);
+  copy_unless_same(q, q_out);
+  copy_unless_same(z, z_out);
+  if (n == 0) return 0;
+
+  ReorderWork local;
+  ReorderWork& w = work ? *work : local;
+  w.select.resize(n);
+  w.eig.resize(checked_mul(3, n));
+  w.iwork.resize(n);
+
+  for (idx i = 0; i < n; ++i) w.select[i] = thresh_selects(test, s_out(i, i), t_out(i, i), stake) ? 1 : 0;
+
+  // ZTGSEN, reorder only (IJOB = 0): it needs LWORK >= 1 and LIWORK >= 1; n >= 1 here.
+  const la_int ijob = 0, n_ = to_la_int(n);
+  const la_logical wantq = 1, wantz = 1;
+  const la_int lds = to_la_ld(s_out.ld), ldt = to_la_ld(t_out.ld), ldq = to_la_ld(q_out.ld),
+               ldz = to_la_ld(z_out.ld);
+  cplx* alpha = w.eig.data();
+  cplx* beta = alpha + n;
+  cplx* zwork = beta + n;
+  la_int m = 0, info = 0;
+  double pl = 0.0, pr = 0.0, dif[2] = {0.0, 0.0};
+  LAPACK_ztgsen(&ijob, &wantq, &wantz, w.select.data(), &n_, s_out.data, &lds, t_out.data, &ldt, alpha, beta,
+                q_out.data, &ldq, z_out.data, &ldz, &m, &pl, &pr, dif, zwork, &n_, w.iwork.data(), &n_, &info);
+  // info = 1 (a swap refused) leaves a partially reordered form of the same pencil.
+  return m;
+}
+
+}  // namespace tk

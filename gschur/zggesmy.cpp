@@ -1,0 +1,223 @@
+#include "gschur/zggesmy.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+// Not in lapack.h.
+extern "C" {
+void LAPACK_GLOBAL(xerbla, XERBLA)(const char* srname, const lapack_int* info, std::size_t srname_len);
+void LAPACK_GLOBAL(dlabad, DLABAD)(double* small, double* large);
+lapack_int LAPACK_GLOBAL(ilaenv, ILAENV)(const lapack_int* ispec, const char* name, const char* opts,
+                                         const lapack_int* n1, const lapack_int* n2, const lapack_int* n3,
+                                         const lapack_int* n4, std::size_t name_len, std::size_t opts_len);
+}
+
+namespace tk {
+
+XerblaHandler zggesmy_xerbla = &LAPACK_GLOBAL(xerbla, XERBLA);
+
+namespace {
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+la_int ilaenv_nb(const char* name, la_int n, la_int n4) {
+  const la_int ispec = 1, one = 1;
+  return LAPACK_GLOBAL(ilaenv, ILAENV)(&ispec, name, " ", &n, &one, &n, &n4, 6, 1);
+}
+
+// x <- x * (cto / cfrom) on an m x n block, as ZLASCL does it (without over- or underflow).
+void scale(char type, double cfrom, double cto, la_int m, la_int n, cplx* x, la_int ldx) {
+  const la_int zero = 0;
+  la_int ierr = 0;
+  LAPACK_zlascl(&type, &zero, &zero, &cfrom, &cto, &m, &n, x, &ldx, &ierr);
+}
+
+// The scale a matrix is brought to before the QZ iteration: smlnum when its largest
+// entry lies in (0, smlnum), bignum above bignum; none otherwise.
+struct Scaling {
+  double norm = 0.0, to = 0.0;
+  bool on = false;
+};
+
+Scaling scale_into_range(la_int n, cplx* x, la_int ldx, double smlnum, double bignum, double* rwork) {
+  const char max_norm = 'M';
+  Scaling s;
+  s.norm = LAPACK_zlange(&max_norm, &n, &n, x, &ldx, rwork);
+  if (s.norm > 0.0 && s.norm < smlnum) {
+    s.to = smlnum;
+    s.on = true;
+  } else if (s.norm > bignum) {
+    s.to = bignum;
+    s.on = true;
+  }
+  if (s.on) scale('G', s.norm, s.to, n, n, x, ldx);
+  return s;
+}
+
+}  // namespace
+
+la_logical delctg(const cplx& alpha, const cplx& beta, const double& stake) {
+  // std::abs of a complex is hypot: no intermediate over- or underflow. A NaN
+  // quotient (0/0) compares false.
+  return (std::abs(alpha) / std::fabs(stake) > std::abs(beta)) ? 1 : 0;
+}
+
+void zggesmy(char jobvsl, char jobvsr, char sort, SelectComplex selctg, la_int n, cplx* a, la_int lda, cplx* b,
+             la_int ldb, la_int& sdim, cplx* alpha, cplx* beta, cplx* vsl, la_int ldvsl, cplx* vsr, la_int ldvsr,
+             cplx* work, la_int lwork, double* rwork, la_logical* bwork, la_int& info, const double& stake) {
+  const char jl = upper(jobvsl), jr = upper(jobvsr), so = upper(sort);
+  const bool ilvsl = jl == 'V', ilvsr = jr == 'V';
+  const bool wantst = so == 'S';
+  const bool lquery = lwork == -1;
+
+  info = 0;
+  if (jl != 'N' && jl != 'V') {
+    info = -1;
+  } else if (jr != 'N' && jr != 'V') {
+    info = -2;
+  } else if (!wantst && so != 'N') {
+    info = -3;
+  } else if (n < 0) {
+    info = -5;
+  } else if (lda < std::max<la_int>(1, n)) {
+    info = -7;
+  } else if (ldb < std::max<la_int>(1, n)) {
+    info = -9;
+  } else if (ldvsl < 1 || (ilvsl && ldvsl < n)) {
+    info = -14;
+  } else if (ldvsr < 1 || (ilvsr && ldvsr < n)) {
+    info = -16;
+  }
+
+  // Workspace sizes in double: n + n*nb is formed without integer overflow.
+  double minwrk = 1.0, maxwrk = 1.0;
+  if (info == 0 && (lwork >= 1 || lquery)) {
+    const double dn = static_cast<double>(n);
+    minwrk = std::max(1.0, 2.0 * dn);
+    maxwrk = dn + dn * ilaenv_nb("ZGEQRF", n, 0);
+    if (ilvsl) maxwrk = std::max(maxwrk, dn + dn * ilaenv_nb("ZUNGQR", n, -1));
+    work[0] = maxwrk;
+  }
+  if (info == 0 && static_cast<double>(lwork) < minwrk && !lquery) info = -18;
+
+  if (info != 0) {
+    const la_int arg = -info;
+    zggesmy_xerbla("ZGGES ", &arg, 6);
+    return;
+  }
+  if (lquery) return;
+  if (n == 0) {
+    sdim = 0;
+    return;
+  }
+
+  // Machine constants and the range [smlnum, bignum] the QZ iteration works in.
+  const char prec = 'P', safe = 'S';
+  const double eps = LAPACK_dlamch(&prec);
+  double smlnum = LAPACK_dlamch(&safe);
+  double bignum = 1.0 / smlnum;
+  LAPACK_GLOBAL(dlabad, DLABAD)(&smlnum, &bignum);
+  smlnum = std::sqrt(smlnum) / eps;
+  bignum = 1.0 / smlnum;
+
+  const Scaling as = scale_into_range(n, a, lda, smlnum, bignum, rwork);
+  const Scaling bs = scale_into_range(n, b, ldb, smlnum, bignum, rwork);
+
+  // Real work: left and right permutation records (n each), then the balancing and
+  // QZ workspace.
+  const la_int ileft = 0, iright = n, irwrk = iright + n;
+  la_int ilo = 0, ihi = 0, ierr = 0;
+  const char perm = 'P';
+  LAPACK_zggbal(&perm, &n, a, &lda, b, &ldb, &ilo, &ihi, rwork + ileft, rwork + iright, rwork + irwrk, &ierr);
+
+  // B(ilo:ihi, ilo:n) = Q*R, A(ilo:ihi, ilo:n) <- Q^H * A(ilo:ihi, ilo:n)
+  const la_int irows = ihi + 1 - ilo, icols = n + 1 - ilo;
+  const la_int itau = 0;
+  la_int iwrk = itau + irows;
+  cplx* const bil = b + (ilo - 1) + static_cast<idx>(ilo - 1) * ldb;
+  cplx* const ail = a + (ilo - 1) + static_cast<idx>(ilo - 1) * lda;
+  la_int lw = lwork - iwrk;
+  LAPACK_zgeqrf(&irows, &icols, bil, &ldb, work + itau, work + iwrk, &lw, &ierr);
+  const char left = 'L', conj = 'C';
+  LAPACK_zunmqr(&left, &conj, &irows, &icols, &irows, bil, &ldb, work + itau, ail, &lda, work + iwrk, &lw, &ierr);
+
+  const char full = 'F', lower = 'L';
+  const cplx czero(0.0, 0.0), cone(1.0, 0.0);
+  if (ilvsl) {
+    LAPACK_zlaset(&full, &n, &n, &czero, &cone, vsl, &ldvsl);
+    if (irows > 1) {
+      const la_int m = irows - 1;
+      LAPACK_zlacpy(&lower, &m, &m, bil + 1, &ldb, vsl + ilo + static_cast<idx>(ilo - 1) * ldvsl, &ldvsl);
+    }
+    LAPACK_zungqr(&irows, &irows, &irows, vsl + (ilo - 1) + static_cast<idx>(ilo - 1) * ldvsl, &ldvsl,
+                  work + itau, work + iwrk, &lw, &ierr);
+  }
+  if (ilvsr) LAPACK_zlaset(&full, &n, &n, &czero, &cone, vsr, &ldvsr);
+
+  // Hessenberg-triangular reduction, then the QZ iteration.
+  LAPACK_zgghrd(&jobvsl, &jobvsr, &n, &ilo, &ihi, a, &lda, b, &ldb, vsl, &ldvsl, vsr, &ldvsr, &ierr);
+  sdim = 0;
+  iwrk = itau;
+  lw = lwork - iwrk;
+  const char schur = 'S';
+  LAPACK_zhgeqz(&schur, &jobvsl, &jobvsr, &n, &ilo, &ihi, a, &lda, b, &ldb, alpha, beta, vsl, &ldvsl, vsr, &ldvsr,
+                work + iwrk, &lw, rwork + irwrk, &ierr);
+  if (ierr != 0) {
+    if (ierr > 0 && ierr <= n) {
+      info = ierr;
+    } else if (ierr > n && ierr <= 2 * static_cast<idx>(n)) {
+      info = ierr - n;
+    } else {
+      info = n + 1;
+    }
+    work[0] = maxwrk;
+    return;
+  }
+
+  if (wantst) {
+    // The selection sees the eigenvalues at the scale of the A and B passed in
+    // (multiplied by norm / to: the inverse of the scaling above).
+    if (as.on) scale('G', as.to, as.norm, n, 1, alpha, n);
+    if (bs.on) scale('G', bs.to, bs.norm, n, 1, beta, n);
+    for (la_int i = 0; i < n; ++i) bwork[i] = selctg(alpha[i], beta[i], stake);
+
+    const la_int ijob = 0, liwork = 1;
+    const la_logical wantq = ilvsl ? 1 : 0, wantz = ilvsr ? 1 : 0;
+    la_int idum = 0;
+    double pl = 0.0, pr = 0.0, dif[2] = {0.0, 0.0};
+    LAPACK_ztgsen(&ijob, &wantq, &wantz, bwork, &n, a, &lda, b, &ldb, alpha, beta, vsl, &ldvsl, vsr, &ldvsr,
+                  &sdim, &pl, &pr, dif, work + iwrk, &lw, &idum, &liwork, &ierr);
+    if (ierr == 1) info = n + 3;
+  }
+
+  // Undo the permutations on the Schur vectors.
+  const char right = 'R';
+  if (ilvsl) LAPACK_zggbak(&perm, &left, &n, &ilo, &ihi, rwork + ileft, rwork + iright, &n, vsl, &ldvsl, &ierr);
+  if (ilvsr) LAPACK_zggbak(&perm, &right, &n, &ilo, &ihi, rwork + ileft, rwork + iright, &n, vsr, &ldvsr, &ierr);
+
+  // Undo the scaling.
+  if (as.on) {
+    scale('U', as.to, as.norm, n, n, a, lda);
+    scale('G', as.to, as.norm, n, 1, alpha, n);
+  }
+  if (bs.on) {
+    scale('U', bs.to, bs.norm, n, n, b, ldb);
+    scale('G', bs.to, bs.norm, n, 1, beta, n);
+  }
+
+  if (wantst) {
+    // Recount on the final eigenvalues and check that the selected ones lead.
+    bool lastsl = true;
+    sdim = 0;
+    for (la_int i = 0; i < n; ++i) {
+      const bool cursl = selctg(alpha[i], beta[i], stake) != 0;
+      if (cursl) ++sdim;
+      if (cursl && !lastsl) info = n + 2;
+      lastsl = cursl;
+    }
+  }
+
+  work[0] = maxwrk;
+}
+
+}  // namespace tk
