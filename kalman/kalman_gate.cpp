@@ -28,13 +28,14 @@ KalmanArgs::KalmanArgs(const Call& c, bool trend)
   const idx p = y_.cols(), n = a_.rows(), r = sigma_.rows();
   require_square(c.in(1), 2, "A", n);
   require_shape(c.in(2), 3, "Z", p, n);
-  require_shape(c.in(3), 4, "B", n, r);
   require_square(c.in(4), 5, "Sigma", r);
+  require_shape(c.in(3), 4, "B", n, r);
   // H(i, i) is read at (i-1) + (i-1)*r: H is addressed with the r rows of Sigma, so
   // it holds the measurement variances of at most r observables.
   if (p > r) {
-    fail(input_label(6, "H") + " is read with the " + str(r) + " rows of input 5 (Sigma), so it gives at most " +
-         str(r) + " measurement variances; input 1 (Y) has " + str(p) + " observables");
+    fail(input_label(6, "H") + " is read with r = " + str(r) +
+         " rows (those of input 5, Sigma), so it holds at most " + str(r) +
+         " measurement variances, fewer than the " + str(p) + " observables of input 1 (Y)");
   }
   if (p > 0 && (h_.rows() != r || h_.cols() < p)) {
     fail(input_label(6, "H") + " must have " + str(r) + " rows, as input 5 (Sigma), and at least " + str(p) +

@@ -43,6 +43,19 @@ double dot(const double* x, const double* y, idx n) {
   return d;
 }
 
+// P <- P - k k' / f, as P(:, j) -= k * (k(j) / f). Half the work of a filter of tens
+// of states is here; the clones let the loop run on the widest vectors the processor
+// has. Each element is one product and one difference, rounded alike in every clone
+// (no contraction into fused multiply-adds: see CMakeLists.txt).
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void rank1_downdate(double* __restrict p, const double* __restrict k, double finv, idx n) {
+  for (idx j = 0; j < n; ++j) {
+    const double c = k[j] * finv;
+    double* __restrict pj = p + j * n;
+    for (idx l = 0; l < n; ++l) pj[l] -= k[l] * c;
+  }
+}
+
 // P <- (A P) A' + Q, with AP as scratch.
 void predict_covariance(ConstView<double> a, const double* q, double* p, double* ap, idx n) {
   blas::gemm(Op::NoTrans, Op::NoTrans, n, n, n, 1.0, a.data, a.ld, p, n, 0.0, ap, n);
@@ -117,11 +130,7 @@ double kalman_run(const KalmanModel& m, double first, const KalmanTrend* trend, 
       // s = s + k (v / f);  P = P - k k' / f
       const double vf = v / f, finv = 1.0 / f;
       for (idx j = 0; j < n; ++j) s[j] += k[j] * vf;
-      for (idx j = 0; j < n; ++j) {
-        const double kj = k[j];
-        double* pj = P + j * n;
-        for (idx l = 0; l < n; ++l) pj[l] -= (k[l] * kj) * finv;
-      }
+      rank1_downdate(P, k, finv, n);
     }
     // s = A s;  P = (A P) A' + Q
     blas::gemm(Op::NoTrans, Op::NoTrans, n, 1, n, 1.0, m.a.data, m.a.ld, s, n, 0.0, s2, n);
