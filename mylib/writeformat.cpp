@@ -6,13 +6,10 @@ namespace tk {
 
 namespace {
 
-// Fortran "(Iw)" / "(Iw.0)" edit of v in exactly five positions.
+// Fortran "(I5)" / "(I5.0)" edit of v (the second writes blanks for 0).
 std::string i5(long v, bool blank_zero) {
   if (blank_zero && v == 0) return "     ";
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%5ld", v);
-  std::string s(buf);
-  return s.size() > 5 ? std::string(5, '*') : s;
+  return format_i5(v);
 }
 
 std::string trimmed(const std::string& s) {
@@ -23,6 +20,13 @@ std::string trimmed(const std::string& s) {
 }
 
 }  // namespace
+
+std::string format_i5(long v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%5ld", v);
+  std::string s(buf);
+  return s.size() > 5 ? std::string(5, '*') : s;
+}
 
 std::string wrtfmt(long count, long width, long decimals) {
   std::string text = "(" + i5(count, true) + "f" + trimmed(i5(width, false)) + "." +

@@ -10,4 +10,8 @@ namespace tk {
 // positions is written as five asterisks, as a Fortran I5 edit does.
 std::string wrtfmt(long count, long width, long decimals);
 
+// Fortran "(I5)" edit of v: right-adjusted in exactly five positions, five asterisks
+// when it does not fit.
+std::string format_i5(long v);
+
 }  // namespace tk
