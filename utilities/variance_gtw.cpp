@@ -9,7 +9,8 @@
 //
 // Errors: "Wrong number of inputs. Need 5 (PHI,Pi,MSH,Sigma,horizon)",
 // "Wrong number of outputs: returning varcov matrix", "Covariance matrix must be
-// square"; inputs that are not double matrices, or whose shapes do not conform.
+// square"; inputs that are not double matrices, or whose shapes do not conform;
+// a horizon that is NaN or not below 2^31.
 #include "mylib/mex/gateway.hpp"
 #include "utilities/variance.hpp"
 
@@ -29,6 +30,8 @@ void body(mex::Call& c) {
   mex::require_shape(c.in(1), 2, "Pi", k, m);
   mex::require_shape(c.in(2), 3, "MSH", m, q);
   const double horizon = mex::scalar(c.in(4), 5, "horizon");
+  // The number of periods is a 32-bit count; beyond it (or NaN) no loop would end sensibly.
+  if (!(horizon < 2147483648.0)) mex::fail("input 5 (horizon) must be a number below 2^31");
 
   mex::RealIn phi(c.in(0), 1, "PHI"), pi(c.in(1), 2, "Pi"), msh(c.in(2), 3, "MSH"), sigma(c.in(3), 4, "Sigma");
   MatrixView<double> out = mex::real_out(c, 0, k, k);

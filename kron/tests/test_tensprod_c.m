@@ -31,3 +31,7 @@
 %! assert (tk_errmsg (@() tensprod_c (2, 3)), "");
 %! assert (tk_errmsg (@() tensprod_c (single (1i), 1)), "input 1 (A) must be a double matrix, not single");
 %! assert (tk_errmsg (@() tensprod_c (1, sparse (1i))), "input 2 (B) must be a full matrix, not sparse");
+
+%!test  # malformed inputs: an error naming the input, or a result; never a crash
+%! p = tk_malformed (@tensprod_c, {[1 2; 3 4], 2i}, 1);
+%! assert (isempty (p), strjoin (p, "\n"));

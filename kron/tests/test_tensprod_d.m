@@ -32,3 +32,9 @@
 %!test  # an output whose element count overflows is an error, not a wrap
 %! msg = tk_errmsg (@() tensprod_d_f (zeros (1, 2^16), zeros (1, 2^16)));
 %! assert (msg, "output size is too large for 32-bit counts");
+
+%!test  # malformed inputs: an error naming the input, or a result; never a crash
+%! for f = {@tensprod_d, @tensprod_d_f}
+%!   p = tk_malformed (f{1}, {[1 2; 3 4], 2}, 1);
+%!   assert (isempty (p), strjoin (p, "\n"));
+%! endfor

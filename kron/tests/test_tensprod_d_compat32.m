@@ -11,3 +11,7 @@
 %! assert (tk_errmsg (@() tensprod_d (ones (2, 3), ones (2, 2))), "input 1 (A) must be 2 by 2 (it is 2 by 3)");
 %! assert (tk_errmsg (@() tensprod_d (ones (3, 3), ones (2, 2))), "input 2 (B) must be 3 by 3 (it is 2 by 2)");
 %! assert (tk_errmsg (@() tensprod_d (ones (3, 3))), "Wrong number of inputs: need 2 matrices");
+
+%!test  # malformed inputs: an error naming the input, or a result; never a crash
+%! p = tk_malformed (@tensprod_d, {[1 2; 3 4], eye(2)}, 1);
+%! assert (isempty (p), strjoin (p, "\n"));

@@ -13,3 +13,7 @@
 %! assert (tk_errmsg (@() lstmp (1, 2, 3)), msg);
 %! assert (tk_errmsg (@() lstmp (1)), msg);
 %! assert (tk_errmsg (@() tk_call (6, @lstmp, 1, 2)), msg);
+
+%!test  # malformed inputs: an error naming the input, or a result; never a crash
+%! p = tk_malformed (@lstmp, {[1 2; 3 4], 1}, 2);
+%! assert (isempty (p), strjoin (p, "\n"));

@@ -22,3 +22,7 @@
 %! assert (tk_errmsg (@() tk_call (0, @matprod, 1, 1)), msg);  # exactly one output
 %! assert (tk_errmsg (@() tk_call (1, @matprod, ones (2, 3), ones (2, 2))), "input 2 (B) must be 3 by 2 (it is 2 by 2)");
 %! assert (tk_errmsg (@() tk_call (1, @matprod, ones (2, 3), int32 (ones (3, 2)))), "input 2 (B) must be a double matrix, not int32");
+
+%!test  # malformed inputs: an error naming the input, or a result; never a crash
+%! p = tk_malformed (@matprod, {[1 2; 3 4], [1; 1]}, 1);
+%! assert (isempty (p), strjoin (p, "\n"));

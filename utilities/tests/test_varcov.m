@@ -50,3 +50,11 @@
 %! assert (tk_errmsg (@() varcov (I3, ones (2, 3), ones (3, 3), eye (2), 1)), "input 3 (MSH) must be 3 by 2 (it is 3 by 3)");
 %! assert (tk_errmsg (@() varcov (I3, ones (2, 3), ones (2, 2), eye (2), 1)), "input 3 (MSH) must be 3 by 2 (it is 2 by 2)");
 %! assert (tk_errmsg (@() varcov (I3, ones (2, 3), ones (3, 2), eye (2), [])), "input 5 (horizon) must not be empty");
+%! for h = [NaN Inf 2^31 1e300]
+%!   assert (tk_errmsg (@() varcov (I3, ones (2, 3), ones (3, 2), eye (2), h)), "input 5 (horizon) must be a number below 2^31");
+%! endfor
+%! assert (varcov (I3, ones (2, 3), ones (3, 2), eye (2), -Inf), zeros (2));
+
+%!test  # malformed inputs: an error naming the input, or a result; never a crash
+%! p = tk_malformed (@varcov, {[0.5 0; 0 0.2], [1 1], [1; 2], 2, 3}, 1);
+%! assert (isempty (p), strjoin (p, "\n"));
