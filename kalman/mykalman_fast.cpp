@@ -56,11 +56,17 @@ void rank1_downdate(double* __restrict p, const double* __restrict k, double fin
   }
 }
 
+// p <- p + q, element by element.
+__attribute__((target_clones("avx512f", "avx2", "default")))
+void add_into(double* __restrict p, const double* __restrict q, idx count) {
+  for (idx e = 0; e < count; ++e) p[e] += q[e];
+}
+
 // P <- (A P) A' + Q, with AP as scratch.
 void predict_covariance(ConstView<double> a, const double* q, double* p, double* ap, idx n) {
   blas::gemm(Op::NoTrans, Op::NoTrans, n, n, n, 1.0, a.data, a.ld, p, n, 0.0, ap, n);
   blas::gemm(Op::NoTrans, Op::Trans, n, n, n, 1.0, ap, n, a.data, a.ld, 0.0, p, n);
-  for (idx e = 0, nn = n * n; e < nn; ++e) p[e] += q[e];
+  add_into(p, q, n * n);
 }
 
 // The recursion both filters share; `trend` (may be null) only shifts the innovation.
