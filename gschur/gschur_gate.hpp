@@ -1,0 +1,34 @@
+// The body shared by the two gateways of the module gschur; the build decides the
+// shape check and how the QZ is ordered.
+#pragma once
+
+#include "gschur/gschur_driver.hpp"
+#include "mylib/mex/gateway.hpp"
+
+namespace tk {
+
+template <GschurBuild build>
+void gschur_gate(mex::Call& c) {
+  mex::check_counts(c.nlhs == 4 && c.nrhs >= 3,
+                    "Wrong number of outputs and/or inputs: remember to give stake for reordering");
+  mex::RealIn a(c.in(0), 1, "A");
+  mex::RealIn b(c.in(1), 2, "B");
+  mex::require_double(c.in(2), 3, "stake");
+  const idx n = a.rows();
+  if (build == GschurBuild::Compat32) {
+    if (a.cols() != n || b.rows() != n || b.cols() != n) mex::fail("Input matrices must be sqare and of same size");
+  } else {
+    mex::require_square(c.in(0), 1, "A", n);
+    mex::require_square(c.in(1), 2, "B", n);
+  }
+  const double stake = mex::scalar(c.in(2), 3, "stake");
+
+  mex::ComplexOut s(c, 0, n, n), t(c, 1, n, n), q(c, 2, n, n), z(c, 3, n, n);
+  gschur(a.view(), b.view(), stake, build, s.view(), t.view(), q.view(), z.view());
+  s.finish();
+  t.finish();
+  q.finish();
+  z.finish();
+}
+
+}  // namespace tk

@@ -1,0 +1,116 @@
+#include "solver/solve_muc_f.hpp"
+
+#include <cmath>
+
+#include "mylib/matrixmul.hpp"
+#include "mylib/writeformat.hpp"
+
+namespace tk {
+
+namespace {
+
+void check_shape(idx rows, idx cols, idx r, idx c, const char* name) {
+  if (rows != r || cols != c) {
+    throw Error(std::string("solve_muc_f: ") + name + " must be " + std::to_string(r) + " by " + std::to_string(c) +
+                " (it is " + std::to_string(rows) + " by " + std::to_string(cols) + ")");
+  }
+}
+
+// |x / y| with the quotient formed by Smith's division (the smaller of |Re y| and
+// |Im y| divided by the larger first); y = 0 gives no number.
+double smith_modulus(cplx x, cplx y) {
+  const double a = x.real(), b = x.imag(), c = y.real(), d = y.imag();
+  double re, im;
+  if (std::fabs(c) >= std::fabs(d)) {
+    const double r = d / c, den = c + d * r;
+    re = (a + b * r) / den;
+    im = (b - a * r) / den;
+  } else {
+    const double r = c / d, den = c * r + d;
+    re = (a * r + b) / den;
+    im = (b * r - a) / den;
+  }
+  return std::hypot(re, im);
+}
+
+}  // namespace
+
+std::string solve_status_text(la_int status) {
+  std::string text = format_i5(static_cast<long>(status));
+  text.erase(0, text.find_first_not_of(' '));
+  text.resize(40, ' ');
+  return text;
+}
+
+std::vector<std::string> solve_muc_f(ConstView<double> a, ConstView<double> b, double stake, MatrixView<double> f,
+                                     MatrixView<double> p, MatrixView<double> moduli, SolveMucWork* work) {
+  const idx n = a.rows;
+  const idx m = f.rows;
+  check_shape(a.rows, a.cols, n, n, "A");
+  check_shape(b.rows, b.cols, n, n, "B");
+  if (n != 2 * m) throw Error("solve_muc_f: the order of A must be twice the rows of F");
+  check_shape(f.rows, f.cols, m, m, "F");
+  check_shape(p.rows, p.cols, m, m, "P");
+  check_shape(moduli.rows, moduli.cols, n, 1, "moduli");
+
+  set_zero(f);
+  set_zero(p);
+  set_zero(moduli);
+  std::vector<std::string> warnings;
+  if (n == 0) return warnings;
+
+  SolveMucWork local;
+  SolveMucWork& w = work ? *work : local;
+  const idx nn = checked_mul(n, n), mm = checked_mul(m, m);
+  w.form.resize(checked_mul(4, nn));
+  w.blocks.resize(checked_mul(5, mm));
+  MatrixView<cplx> s(w.form.data(), n, n), t(w.form.data() + nn, n, n), q(w.form.data() + 2 * nn, n, n),
+      z(w.form.data() + 3 * nn, n, n);
+  MatrixView<cplx> w21(w.blocks.data(), m, m), w22(w.blocks.data() + mm, m, m), x(w.blocks.data() + 2 * mm, m, m),
+      y(w.blocks.data() + 3 * mm, m, m), v(w.blocks.data() + 4 * mm, m, m);
+
+  gschur(a, b, stake, GschurBuild::Solver, s, t, q, z, &w.qz);
+
+  for (idx i = 0; i < n; ++i) moduli(i, 0) = smith_modulus(t(i, i), s(i, i));
+
+  // W = Z^H: W21 = W(m+1..2m, 1..m) and W22 = W(m+1..2m, m+1..2m) read straight from Z.
+  for (idx j = 0; j < m; ++j) {
+    for (idx i = 0; i < m; ++i) {
+      w21(i, j) = std::conj(z(j, m + i));
+      w22(i, j) = std::conj(z(m + j, m + i));
+    }
+  }
+  const ConstView<cplx> s11 = s.block(0, 0, m, m), t11 = t.block(0, 0, m, m), z11 = z.block(0, 0, m, m);
+
+  auto failed = [&](const char* message, la_int status) {
+    warnings.emplace_back(message);
+    warnings.push_back(solve_status_text(status));
+    return warnings;
+  };
+
+  // X = W22 \ W21
+  la_int status = solve_lapack_c(w22, w21, x, &w.lu);
+  if (status != 0) return failed("Rank condition violated zt22", status);
+  // Y = S11 \ T11
+  status = solve_lapack_c(s11, t11, y, &w.lu);
+  if (status != 0) return failed("Rank condition violated s11", status);
+  // G = Z11 * Y, kept in W21 (no longer needed)
+  MatrixView<cplx> g = w21;
+  mymatmulcc(z11, y, g);
+  // V = Z11 \ I
+  set_identity(v);
+  status = solve_lapack_c(z11, v, v, &w.lu);
+  if (status != 0) return failed("Rank condition violated z11", status);
+  // G = G * V = Z11 * S11^-1 * T11 * Z11^-1, formed in Y
+  mymatmulcc(g, v, y);
+
+  for (idx j = 0; j < m; ++j) {
+    for (idx i = 0; i < m; ++i) {
+      f(i, j) = -x(i, j).real();
+      p(i, j) = y(i, j).real();
+    }
+  }
+  return warnings;
+}
+
+}  // namespace tk
