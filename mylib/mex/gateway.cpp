@@ -149,7 +149,28 @@ void ComplexIn::init(const mxArray* a, int pos, const char* name, idx count) {
 
 namespace {
 mxArray* create(idx r, idx c, mxComplexity flag) {
-  checked_mul(r, c, "output size");
+  const idx n = checked_mul(r, c, "output size");
+#if MX_HAS_INTERLEAVED_COMPLEX
+  if (flag == mxCOMPLEX) {
+    // GNU Octave 7 gives a complex array made by mxCreateDoubleMatrix under the
+    // interleaved API storage for only half of its pairs; attach zeroed storage of
+    // the full size instead (the documented mxCalloc + mxSetComplexDoubles route).
+    checked_mul(n, static_cast<idx>(sizeof(mxComplexDouble)), "output size");
+    mxArray* z = mxCreateDoubleMatrix(0, 0, mxCOMPLEX);
+    if (z == nullptr) throw std::bad_alloc();
+    auto* data = static_cast<mxComplexDouble*>(mxCalloc(static_cast<std::size_t>(n > 0 ? n : 1), sizeof(mxComplexDouble)));
+    if (data == nullptr) {
+      mxDestroyArray(z);
+      throw std::bad_alloc();
+    }
+    mxSetComplexDoubles(z, data);
+    mxSetM(z, static_cast<mwSize>(r));
+    mxSetN(z, static_cast<mwSize>(c));
+    return z;
+  }
+#else
+  (void)n;
+#endif
   mxArray* a = mxCreateDoubleMatrix(static_cast<mwSize>(r), static_cast<mwSize>(c), flag);
   if (a == nullptr) throw std::bad_alloc();
   return a;
