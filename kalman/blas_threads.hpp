@@ -1,11 +1,12 @@
 // Running the BLAS on the calling thread for the length of one call.
 //
-// OpenBLAS splits a product among its thread pool once it is large enough; for the
-// n x n products of a filter's time update (n up to a few hundred) waking the pool
-// costs more than it gains, and the idle workers' spinning slows the matrix-vector
-// work of the measurement updates that follow. The OpenBLAS controls are looked up
-// at run time, so a module built here still loads and runs with another BLAS
-// (MATLAB's MKL, the reference BLAS); there the guard does nothing.
+// OpenBLAS (0.3.21 here) keeps n x n products up to n = 100 on the calling thread
+// (its small-matrix kernels) but splits larger ones among its whole pool, one thread
+// per processor; for the n x n products of a filter's time update, n = 128 to 200,
+// that is 2.5 to 3 times slower than one thread on a 15-processor machine, and more
+// when other work keeps the processors busy. The OpenBLAS controls are looked up at
+// run time, so a module built here still loads and runs with another BLAS (MATLAB's
+// MKL, the reference BLAS); there the guard does nothing.
 #pragma once
 
 namespace tk {

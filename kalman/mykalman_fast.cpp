@@ -6,6 +6,14 @@
 #include "kalman/blas_threads.hpp"
 #include "mylib/lapack/lapack.hpp"
 
+// Loops over whole columns are compiled for several instruction sets and the widest
+// the processor supports is chosen when the module loads (GCC and Clang on x86).
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#define TK_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define TK_VECTOR_CLONES
+#endif
+
 namespace tk {
 
 void KalmanWork::resize(idx n, idx p, idx r) {
@@ -43,11 +51,10 @@ double dot(const double* x, const double* y, idx n) {
   return d;
 }
 
-// P <- P - k k' / f, as P(:, j) -= k * (k(j) / f). Half the work of a filter of tens
-// of states is here; the clones let the loop run on the widest vectors the processor
-// has. Each element is one product and one difference, rounded alike in every clone
-// (no contraction into fused multiply-adds: see CMakeLists.txt).
-__attribute__((target_clones("avx512f", "avx2", "default")))
+// P <- P - k k' / f, as P(:, j) -= k * (k(j) / f): the one loop over all of P that
+// every observable costs. Each element is one product and one difference, rounded
+// alike in every clone (no contraction into fused multiply-adds: see CMakeLists.txt).
+TK_VECTOR_CLONES
 void rank1_downdate(double* __restrict p, const double* __restrict k, double finv, idx n) {
   for (idx j = 0; j < n; ++j) {
     const double c = k[j] * finv;
@@ -57,7 +64,7 @@ void rank1_downdate(double* __restrict p, const double* __restrict k, double fin
 }
 
 // p <- p + q, element by element.
-__attribute__((target_clones("avx512f", "avx2", "default")))
+TK_VECTOR_CLONES
 void add_into(double* __restrict p, const double* __restrict q, idx count) {
   for (idx e = 0; e < count; ++e) p[e] += q[e];
 }
@@ -85,7 +92,7 @@ double kalman_run(const KalmanModel& m, double first, const KalmanTrend* trend, 
   double* k = w.k.data();
   double* zt = w.zt.data();
 
-  // Products of a few hundred rows at most: one thread is faster (see blas_threads.hpp).
+  // The filter's products are too small to gain from OpenBLAS's thread pool (see blas_threads.hpp).
   BlasSingleThread single_thread;
 
   // Q = (B Sigma) B'
