@@ -1,0 +1,26 @@
+// Z = bench_floor(m, n, complex)
+//
+// The host's floor for a module that returns an m x n matrix: creates the
+// zero-filled output (complex when `complex` is nonzero), writes nothing and
+// returns. Octave copies every output of a module on return, so no module that
+// returns an m x n result can be faster than this.
+#include "mylib/mex/gateway.hpp"
+
+namespace {
+
+using namespace tk;
+
+void body(mex::Call& c) {
+  mex::check_counts(c.nrhs == 3 && c.nlhs <= 1, "usage: Z = bench_floor (m, n, complex)");
+  const idx m = static_cast<idx>(mex::scalar(c.in(0), 1, "m"));
+  const idx n = static_cast<idx>(mex::scalar(c.in(1), 2, "n"));
+  if (mex::scalar(c.in(2), 3, "complex") != 0) {
+    mex::complex_out_direct(c, 0, m, n);
+  } else {
+    mex::real_out(c, 0, m, n);
+  }
+}
+
+}  // namespace
+
+TK_MEX_GATEWAY(body)
