@@ -13,8 +13,10 @@ namespace tk {
 
 // While alive, OpenBLAS (when it is the BLAS of this process) runs on one thread; the
 // destructor restores the caller's thread count, on every path out, errors included.
-// Results do not depend on the thread count: OpenBLAS splits the rows and columns of
-// a product among threads, never the sums that form an element.
+// For the filters' products up to n = 200 OpenBLAS gives the same bits with one thread
+// as with its pool; for larger ones the pool's results differ in the last bits with
+// the thread count, and under the guard they are those of one thread, whatever the
+// host's setting.
 class BlasSingleThread {
  public:
   BlasSingleThread();
