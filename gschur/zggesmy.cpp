@@ -94,7 +94,8 @@ void zggesmy(char jobvsl, char jobvsr, char sort, SelectComplex selctg, la_int n
   if (info == 0 && (lwork >= 1 || lquery)) {
     const double dn = static_cast<double>(n);
     minwrk = std::max(1.0, 2.0 * dn);
-    maxwrk = dn + dn * ilaenv_nb("ZGEQRF", n, 0);
+    // (at least 1, so that a query for n = 0 answers a size the call accepts)
+    maxwrk = std::max(1.0, dn + dn * ilaenv_nb("ZGEQRF", n, 0));
     if (ilvsl) maxwrk = std::max(maxwrk, dn + dn * ilaenv_nb("ZUNGQR", n, -1));
     work[0] = maxwrk;
   }
