@@ -92,13 +92,7 @@
 %! I = eye (3);  C = ones (3, 2);  F = eye (2);
 %! assert (tk_errmsg (@() klmx_real (I, I, I, F)), "Wrong number of inputs: need 5 matrices");
 %! assert (tk_errmsg (@() klmx_real ()), "Wrong number of inputs: need 5 matrices");
-%! e = "";
-%! try
-%!   [a, b] = klmx_real (I, I, I, F, C);
-%! catch err
-%!   e = err.message;
-%! end_try_catch
-%! assert (e, "klmx_real: Wrong number of outputs: Ouput = Matrix M");
+%! assert (tk_errmsg (@() tk_call (2, @klmx_real, I, I, I, F, C)), "Wrong number of outputs: Ouput = Matrix M");
 %! assert (tk_errmsg (@() klmx_real (single (I), I, I, F, C)), "input 1 (U) must be a double matrix, not single");
 %! assert (tk_errmsg (@() klmx_real (I, I, I, F, sparse (C))), "input 5 (C) must be a full matrix, not sparse");
 %! assert (tk_errmsg (@() klmx_real (I, I, {}, F, C)), "input 3 (W) must be a double matrix, not cell");
@@ -114,7 +108,6 @@
 %!  U = triu (0.5 * (randn (m) + 1i * randn (m)), 1) + diag (0.25 * (randn (m, 1) + 1i * randn (m, 1)));
 %!  V = triu (randn (m) + 1i * randn (m), 1) + diag ((3 + abs (randn (m, 1))) .* exp (2i * pi * rand (m, 1)));
 %!endfunction
-
 
 %!test  # residual and agreement with the vec/Kronecker solve; F not symmetric
 %! randn ("seed", 1); rand ("seed", 1);
@@ -176,3 +169,10 @@
 %! assert (tk_errmsg (@() klmx_complex (I, ones (3, 2), I, F, C)), "input 2 (V) must be 3 by 3 (it is 3 by 2)");
 %! assert (tk_errmsg (@() klmx_complex (I, I, 1, F, C)), "input 3 (W) must be 3 by 3 (it is 1 by 1)");
 %! assert (tk_errmsg (@() klmx_complex (I, I, I, ones (2, 3), C)), "input 4 (F) must be 2 by 2 (it is 2 by 3)");
+
+%!test  # malformed inputs, both solvers: an error naming the input, or a result; never a crash
+%! U = [1 2; 0.5 3];  V = [4 1; 0 5];  F = [0.5 0.1; -0.2 0.3];  C = [1 2; 3 4];
+%! for f = {@klmx_real, @klmx_complex}
+%!   p = tk_malformed (f{1}, {U, V, eye(2), F, C}, 1);
+%!   assert (isempty (p), strjoin (p, "\n"));
+%! endfor
