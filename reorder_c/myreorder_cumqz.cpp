@@ -17,7 +17,7 @@ std::string myreorder_cumqz(ConstView<double> a, ConstView<double> b, double ifs
   set_zero(z);
   // The solver's build: an unordered decomposition and then the threshold reordering,
   // whose leading set at stake 1 is |S_ii| >= |T_ii|.
-  if (n > 0) gschur(a, b, 1.0, GschurBuild::Solver, s, t, q, z);
+  gschur(a, b, 1.0, GschurBuild::Solver, s, t, q, z);
   const Move m = move_positions(ifst, ilst, n, "the ordered form is returned");
   move_diagonal(s, t, q, z, m);
   return m.refused;
