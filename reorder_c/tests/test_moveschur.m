@@ -36,3 +36,10 @@
 %!   assert (tk_errmsg (@() out (ones (2, 3), eye (2), 1, 1)), "input 1 (A) must be 2 by 2 (it is 2 by 3)");
 %!   assert (tk_errmsg (@() out (single (1), 1, 1, 1)), "input 1 (A) must be a double matrix, not single");
 %! endfor
+
+%!test  # malformed inputs in each position: an error naming it, or a result; never a crash
+%! state = warning ("off", "all");
+%! p = [tk_malformed(@moveschur_a, {eye(2), eye(2), 1, 2}, 4), ...
+%!      tk_malformed(@(A, B) moveschur_b (A, B, 1, 2), {eye(2), eye(2)}, 4)];
+%! warning (state);
+%! assert (isempty (p), strjoin (p, "\n"));

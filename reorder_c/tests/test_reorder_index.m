@@ -122,3 +122,11 @@
 %! endfor
 %! [S2, T2, Q2, Z2] = reorder_index_real (I, I, I, I, 1, 2, "extra");   # inputs after the sixth are ignored
 %! assert (S2, I);
+
+%!test  # malformed inputs in each position: an error naming it, or a result; never a crash
+%! [S, T, Q, Z] = form (2, true, 6);
+%! state = warning ("off", "all");
+%! p = [tk_malformed(@reorder_index_complex, {S, T, Q, Z, 1, 2}, 4), ...
+%!      tk_malformed(@reorder_index_real, {real(S), real(T), real(Q), real(Z), 1, 2}, 4)];
+%! warning (state);
+%! assert (isempty (p), strjoin (p, "\n"));

@@ -73,3 +73,9 @@
 %! assert (tk_errmsg (@() out (ones (3, 2), eye (3), 1, 1)), "input 1 (A) must be 3 by 3 (it is 3 by 2)");
 %! assert (tk_errmsg (@() out (eye (2), eye (2), "a", 1)), "input 3 (ifst) must be a double matrix, not char");
 %! assert (tk_errmsg (@() out (eye (2), eye (2), 1, [])), "input 4 (ilst) must not be empty");
+
+%!test  # malformed inputs in each position: an error naming it, or a result; never a crash
+%! state = warning ("off", "all");
+%! p = tk_malformed (@shiftschur, {[1 2; 3 4], eye(2), 1, 2}, 4);
+%! warning (state);
+%! assert (isempty (p), strjoin (p, "\n"));
