@@ -1,8 +1,9 @@
-// Z = bench_floor(m, n, complex)
+// Z = bench_floor(m, n, complex, filled)
 //
-// The host's floor for a module that returns an m x n matrix: creates the
-// zero-filled output (complex when `complex` is nonzero), writes nothing and
-// returns. Octave copies every output of a module on return, so no module that
+// The host's floor for a module that returns an m x n matrix: creates the output
+// (complex when `complex` is nonzero; zero-filled when `filled` is nonzero, else
+// left as allocated, as for modules that write every element), writes nothing
+// and returns. Octave copies every output of a module on return, so no module that
 // returns an m x n result can be faster than this.
 #include "mylib/mex/gateway.hpp"
 
@@ -11,13 +12,14 @@ namespace {
 using namespace tk;
 
 void body(mex::Call& c) {
-  mex::check_counts(c.nrhs == 3 && c.nlhs <= 1, "usage: Z = bench_floor (m, n, complex)");
+  mex::check_counts(c.nrhs == 4 && c.nlhs <= 1, "usage: Z = bench_floor (m, n, complex, filled)");
   const idx m = static_cast<idx>(mex::scalar(c.in(0), 1, "m"));
   const idx n = static_cast<idx>(mex::scalar(c.in(1), 2, "n"));
+  const mex::Fill fill = mex::scalar(c.in(3), 4, "filled") != 0 ? mex::Fill::Zeros : mex::Fill::None;
   if (mex::scalar(c.in(2), 3, "complex") != 0) {
-    mex::complex_out_direct(c, 0, m, n);
+    mex::complex_out_direct(c, 0, m, n, fill);
   } else {
-    mex::real_out(c, 0, m, n);
+    mex::real_out(c, 0, m, n, fill);
   }
 }
 

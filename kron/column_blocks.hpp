@@ -9,8 +9,11 @@
 
 namespace tk {
 
-// Below this many output elements a thread team costs more than the work.
-constexpr idx kron_threaded_min = idx(1) << 15;
+// Below this many output elements a thread team costs more than it saves. The
+// product is bound by memory, and a fresh output (a module's always is) is mostly
+// page faults, which threads do not speed up: measured on 15 cores, the team lost
+// up to 4 million elements and gained from about 8 million on (3x at 13 million).
+constexpr idx kron_threaded_min = idx(1) << 23;
 
 // Runs work(j0, j1) for the columns 0 .. na-1 of A: with T = one thread per
 // processor, thread t takes columns t*s .. min((t+1)*s, na) - 1, s = ceil(na / T);

@@ -29,10 +29,10 @@ void body(mex::Call& c) {
   mex::require_square(c.in(0), 1, "A", n);
   mex::require_square(c.in(1), 2, "B", n);
   if (n * n > std::numeric_limits<std::int32_t>::max()) mex::fail("output size is too large for 32-bit counts");
-  MatrixView<double> out = mex::real_out(c, 0, n * n, n * n);
+  MatrixView<double> out = mex::real_out(c, 0, n * n, n * n, mex::Fill::None);
 #else
   MatrixView<double> out = mex::real_out(c, 0, checked_mul(a.rows(), b.rows(), "output size"),
-                                         checked_mul(a.cols(), b.cols(), "output size"));
+                                         checked_mul(a.cols(), b.cols(), "output size"), mex::Fill::None);
 #endif
   tensprod_d(a.view(), b.view(), out);
 }

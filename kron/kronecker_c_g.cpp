@@ -21,7 +21,7 @@ void body(mex::Call& c) {
   const idx ma = mex::rows(c.in(0)), na = mex::cols(c.in(0));
   const idx mb = mex::rows(c.in(1)), nb = mex::cols(c.in(1));
   mex::ComplexOutDirect out = mex::complex_out_direct(c, 0, checked_mul(ma, mb, "output size"),
-                                                      checked_mul(na, nb, "output size"));
+                                                      checked_mul(na, nb, "output size"), mex::Fill::None);
   if (out.interleaved) {
     kron_c(a.view(ma, na), b.view(mb, nb), out.pairs);
   } else {

@@ -24,7 +24,7 @@ void body(mex::Call& c) {
   const idx n = checked_mul(a.cols(), b.cols(), "output size");
   constexpr idx kMax = std::numeric_limits<std::int32_t>::max();
   if (m > kMax || n > kMax) mex::fail("output size is too large for 32-bit counts");
-  tensprod_d(a.view(), b.view(), mex::real_out(c, 0, m, n));
+  tensprod_d(a.view(), b.view(), mex::real_out(c, 0, m, n, mex::Fill::None));
 }
 
 }  // namespace

@@ -34,11 +34,12 @@ bool same_bits(const T* x, const T* y, idx n) {
   return n == 0 || std::memcmp(x, y, sizeof(T) * static_cast<std::size_t>(n)) == 0;
 }
 
-// Shapes (ma, na, mb, nb): small ones that run on the calling thread, and products
-// large enough for the thread team, with na below, at and above the processor count
-// and not a multiple of it.
-const idx kShapes[][4] = {{2, 3, 4, 5}, {1, 1, 3, 3}, {0, 3, 2, 2}, {3, 0, 2, 2},  {2, 2, 0, 4},
-                          {1, 1, 1, 1}, {40, 1, 30, 30}, {30, 2, 33, 20}, {37, 37, 29, 31}, {200, 3, 7, 50}};
+// Shapes (ma, na, mb, nb): small ones that run on the calling thread, and one
+// product large enough for the thread team (na = 40, not a multiple of the usual
+// processor counts).
+const idx kShapes[][4] = {{2, 3, 4, 5},    {1, 1, 3, 3},    {0, 3, 2, 2},     {3, 0, 2, 2},
+                          {2, 2, 0, 4},    {1, 1, 1, 1},    {40, 1, 30, 30},  {30, 2, 33, 20},
+                          {37, 37, 29, 31}, {200, 3, 7, 50}, {100, 40, 90, 25}};
 
 }  // namespace
 
@@ -116,33 +117,30 @@ TEST(KronC, SmallCases) {
 }
 
 TEST(KronC, SplitPartsAndThreadsGiveTheSameBits) {
-  // The pair form and the split form against a sequential reference: the
-  // formula applied element by element on one thread.
+  // The pair form and the split form against the formula applied element by
+  // element on one thread.
   std::mt19937 gen(4);
   for (const auto& s : kShapes) {
     auto a = random_matrix<cplx>(s[0], s[1], gen), b = random_matrix<cplx>(s[2], s[3], gen);
     const idx m = s[0] * s[2], n = s[1] * s[3];
-    Matrix<cplx> ref(m, n), pairs(m, n);
+    Matrix<cplx> pairs(m, n);
+    Matrix<double> re(m, n), im(m, n);
+    tk::kron_c(a, b, pairs);
+    tk::kron_c(a, b, re, im);
+    idx differ = 0;
     for (idx j = 0; j < s[1]; ++j)
       for (idx i = 0; i < s[0]; ++i)
         for (idx l = 0; l < s[3]; ++l)
           for (idx k = 0; k < s[2]; ++k) {
             const cplx x = a(i, j), y = b(k, l);
-            ref(i * s[2] + k, j * s[3] + l) =
-                cplx(x.real() * y.real() - x.imag() * y.imag(), x.real() * y.imag() + x.imag() * y.real());
+            const double zr = x.real() * y.real() - x.imag() * y.imag();
+            const double zi = x.real() * y.imag() + x.imag() * y.real();
+            const idx r = i * s[2] + k, c = j * s[3] + l;
+            const double pr = pairs(r, c).real(), pi = pairs(r, c).imag();
+            differ += !same_bits(&zr, &pr, 1) || !same_bits(&zi, &pi, 1) ||
+                      !same_bits(&zr, &re(r, c), 1) || !same_bits(&zi, &im(r, c), 1);
           }
-    tk::kron_c(a, b, pairs);
-    Matrix<double> re(m, n), im(m, n);
-    tk::kron_c(a, b, re, im);
-    Matrix<double> ref_re(m, n), ref_im(m, n);
-    for (idx k = 0; k < m * n; ++k) {
-      ref_re.data()[k] = ref.data()[k].real();
-      ref_im.data()[k] = ref.data()[k].imag();
-    }
-    const auto label = ::testing::Message() << "shape " << s[0] << " " << s[1] << " " << s[2] << " " << s[3];
-    EXPECT_TRUE(same_bits(ref.data(), pairs.data(), ref.size())) << label;
-    EXPECT_TRUE(same_bits(ref_re.data(), re.data(), re.size())) << label;
-    EXPECT_TRUE(same_bits(ref_im.data(), im.data(), im.size())) << label;
+    EXPECT_EQ(differ, 0) << "elements that differ, shape " << s[0] << " " << s[1] << " " << s[2] << " " << s[3];
   }
 }
 

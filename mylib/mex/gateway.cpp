@@ -148,37 +148,41 @@ void ComplexIn::init(const mxArray* a, int pos, const char* name, idx count) {
 // ---- outputs --------------------------------------------------------------------
 
 namespace {
-mxArray* create(idx r, idx c, mxComplexity flag) {
+mxArray* create(idx r, idx c, mxComplexity flag, Fill fill = Fill::Zeros) {
   const idx n = checked_mul(r, c, "output size");
+  checked_mul(n, static_cast<idx>(2 * sizeof(double)), "output size");
+  const mwSize r_ = static_cast<mwSize>(r), c_ = static_cast<mwSize>(c);
 #if MX_HAS_INTERLEAVED_COMPLEX
   if (flag == mxCOMPLEX) {
-    // GNU Octave 7 gives a complex array made by mxCreateDoubleMatrix under the
-    // interleaved API storage for only half of its pairs; attach zeroed storage of
-    // the full size instead (the documented mxCalloc + mxSetComplexDoubles route).
-    checked_mul(n, static_cast<idx>(sizeof(mxComplexDouble)), "output size");
+    // GNU Octave 7 gives a complex array made by mxCreateDoubleMatrix (or its
+    // uninitialised variant) under the interleaved API storage for only half of its
+    // pairs; attach storage of the full size instead (the documented mxMalloc or
+    // mxCalloc + mxSetComplexDoubles route).
     mxArray* z = mxCreateDoubleMatrix(0, 0, mxCOMPLEX);
     if (z == nullptr) throw std::bad_alloc();
-    auto* data = static_cast<mxComplexDouble*>(mxCalloc(static_cast<std::size_t>(n > 0 ? n : 1), sizeof(mxComplexDouble)));
+    const std::size_t count = static_cast<std::size_t>(n > 0 ? n : 1);
+    void* data = fill == Fill::Zeros ? mxCalloc(count, sizeof(mxComplexDouble)) : mxMalloc(count * sizeof(mxComplexDouble));
     if (data == nullptr) {
       mxDestroyArray(z);
       throw std::bad_alloc();
     }
-    mxSetComplexDoubles(z, data);
-    mxSetM(z, static_cast<mwSize>(r));
-    mxSetN(z, static_cast<mwSize>(c));
+    mxSetComplexDoubles(z, static_cast<mxComplexDouble*>(data));
+    mxSetM(z, r_);
+    mxSetN(z, c_);
     return z;
   }
-#else
-  (void)n;
 #endif
-  mxArray* a = mxCreateDoubleMatrix(static_cast<mwSize>(r), static_cast<mwSize>(c), flag);
+  mxArray* a = fill == Fill::Zeros ? mxCreateDoubleMatrix(r_, c_, flag)
+                                   : mxCreateUninitNumericMatrix(r_, c_, mxDOUBLE_CLASS, flag);
   if (a == nullptr) throw std::bad_alloc();
   return a;
 }
 }  // namespace
 
-MatrixView<double> real_out(const Call& c, int i, idx r, idx cols) {
-  mxArray* a = create(r, cols, mxREAL);
+MatrixView<double> real_out(const Call& c, int i, idx r, idx cols) { return real_out(c, i, r, cols, Fill::Zeros); }
+
+MatrixView<double> real_out(const Call& c, int i, idx r, idx cols, Fill fill) {
+  mxArray* a = create(r, cols, mxREAL, fill);
   c.set_out(i, a);
 #if MX_HAS_INTERLEAVED_COMPLEX
   return MatrixView<double>(mxGetDoubles(a), r, cols);
@@ -188,7 +192,11 @@ MatrixView<double> real_out(const Call& c, int i, idx r, idx cols) {
 }
 
 ComplexOutDirect complex_out_direct(const Call& c, int i, idx r, idx cols) {
-  mxArray* a = create(r, cols, mxCOMPLEX);
+  return complex_out_direct(c, i, r, cols, Fill::Zeros);
+}
+
+ComplexOutDirect complex_out_direct(const Call& c, int i, idx r, idx cols, Fill fill) {
+  mxArray* a = create(r, cols, mxCOMPLEX, fill);
   c.set_out(i, a);
   ComplexOutDirect out;
 #if MX_HAS_INTERLEAVED_COMPLEX

@@ -108,8 +108,14 @@ class ComplexIn {
 };
 
 // ---- outputs -------------------------------------------------------------------
+// Whether an output starts as zeros. Fill::None is for routines that write every
+// element: it saves the host a pass over the output (at large sizes the zero fill
+// costs as much as the routine).
+enum class Fill { Zeros, None };
+
 // Real r x c output, zero-filled, stored in slot i (counted from 0).
 MatrixView<double> real_out(const Call& c, int i, idx r, idx cols);
+MatrixView<double> real_out(const Call& c, int i, idx r, idx cols, Fill fill);
 
 // Complex r x c output, zero-filled, stored in slot i. The routine writes (re, im)
 // pairs into view(); finish() hands them to the host (split into the real and
@@ -139,6 +145,7 @@ struct ComplexOutDirect {
   MatrixView<double> re, im;
 };
 ComplexOutDirect complex_out_direct(const Call& c, int i, idx r, idx cols);
+ComplexOutDirect complex_out_direct(const Call& c, int i, idx r, idx cols, Fill fill);
 
 // Argument-count check: when `ok` is false, fail with `message`.
 inline void check_counts(bool ok, const char* message) {
