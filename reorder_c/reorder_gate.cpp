@@ -42,21 +42,16 @@ void body(mex::Call& c) {
   mex::require_square(c.in(0), 1, "A", n);
   mex::require_square(c.in(1), 2, "B", n);
 #ifndef TK_MOVESCHUR_B
-  const double ifst = mex::scalar(c.in(2), 3, "ifst"), ilst = mex::scalar(c.in(3), 4, "ilst");
+  // moveschur_a reads the positions and leaves them unused.
+  [[maybe_unused]] const double ifst = mex::scalar(c.in(2), 3, "ifst"), ilst = mex::scalar(c.in(3), 4, "ilst");
 #endif
   mex::ComplexOut s(c, 0, n, n), t(c, 1, n, n), q(c, 2, n, n), z(c, 3, n, n);
-
 #if defined(TK_MOVESCHUR_A) || defined(TK_MOVESCHUR_B)
-#ifdef TK_MOVESCHUR_A
-  (void)ifst;
-  (void)ilst;
-#endif
   myreordercumqz(a.view(), b.view(), s.view(), t.view(), q.view(), z.view(), mex::warn);
   const std::string refused;
 #else
   const std::string refused = myreorder_cumqz(a.view(), b.view(), ifst, ilst, s.view(), t.view(), q.view(), z.view());
 #endif
-
   s.finish();
   t.finish();
   q.finish();
