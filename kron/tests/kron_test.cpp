@@ -82,22 +82,6 @@ TEST(ColumnBlocks, EveryColumnOnceInContiguousBlocks) {
   }
 }
 
-TEST(KronC, ComplexProductFormula) {
-  // (a + bi)(c + di) = (ac - bd) + (ad + bc)i, element by element.
-  std::mt19937 gen(3);
-  auto a = random_matrix<cplx>(3, 2, gen), b = random_matrix<cplx>(2, 4, gen);
-  Matrix<cplx> c(6, 8);
-  tk::kron_c(a, b, c);
-  for (idx j = 0; j < 2; ++j)
-    for (idx i = 0; i < 3; ++i)
-      for (idx l = 0; l < 4; ++l)
-        for (idx k = 0; k < 2; ++k) {
-          const cplx x = a(i, j), y = b(k, l), z = c(i * 2 + k, j * 4 + l);
-          ASSERT_EQ(z.real(), x.real() * y.real() - x.imag() * y.imag());
-          ASSERT_EQ(z.imag(), x.real() * y.imag() + x.imag() * y.real());
-        }
-}
-
 TEST(KronC, SmallCases) {
   // [i] (x) [1 2; 3 4] = [i 2i; 3i 4i];  [1+i 2] (x) [1-i] = [2, 2-2i]
   Matrix<cplx> a(1, 1), b(2, 2), c(2, 2);
@@ -118,7 +102,7 @@ TEST(KronC, SmallCases) {
 
 TEST(KronC, SplitPartsAndThreadsGiveTheSameBits) {
   // The pair form and the split form against the formula applied element by
-  // element on one thread.
+  // element on one thread: (a + bi)(c + di) = (ac - bd) + (ad + bc)i.
   std::mt19937 gen(4);
   for (const auto& s : kShapes) {
     auto a = random_matrix<cplx>(s[0], s[1], gen), b = random_matrix<cplx>(s[2], s[3], gen);
