@@ -35,3 +35,8 @@
 %!test  # malformed inputs: an error naming the input, or a result; never a crash
 %! p = tk_malformed (@tensprod_c, {[1 2; 3 4], 2i}, 1);
 %! assert (isempty (p), strjoin (p, "\n"));
+
+%!test  # an output beyond any memory ends the call with an allocation error
+%! a = zeros (1e7, 1);
+%! msg = tk_errmsg (@() tensprod_c (a, a.'));
+%! assert (! isempty (regexp (msg, '^failed to allocate \d+ bytes of memory$', 'once')), msg);

@@ -38,3 +38,10 @@
 %!   p = tk_malformed (f{1}, {[1 2; 3 4], 2}, 1);
 %!   assert (isempty (p), strjoin (p, "\n"));
 %! endfor
+
+%!test  # an output beyond any memory ends the call with an allocation error
+%! a = zeros (1e7, 1);
+%! for f = {@tensprod_d, @tensprod_d_f}
+%!   msg = tk_errmsg (@() f{1} (a, a.'));
+%!   assert (! isempty (regexp (msg, '^failed to allocate \d+ bytes of memory$', 'once')), msg);
+%! endfor

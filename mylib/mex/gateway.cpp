@@ -35,7 +35,14 @@ void run(Body body, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) 
     keep(message, "Out of memory");
     failed = true;
   } catch (const std::exception& e) {
-    keep(message, e.what());
+    // The host's own errors (GNU Octave throws them from its MEX calls, e.g. when an
+    // output cannot be allocated) already carry the "name: " prefix that the error
+    // call adds again.
+    const char* text = e.what();
+    const char* name = mexFunctionName();
+    const std::size_t len = name ? std::strlen(name) : 0;
+    if (len > 0 && std::strncmp(text, name, len) == 0 && std::strncmp(text + len, ": ", 2) == 0) text += len + 2;
+    keep(message, text);
     failed = true;
   }
   // Every object of the body has been destroyed here; the host's error call may unwind
