@@ -217,8 +217,12 @@ TEST(Zggesmy, SameBitsAsZgges) {
             EXPECT_TRUE(same_bits(y.b, x.b)) << "T differs";
             EXPECT_TRUE(same_bits(y.alpha, x.alpha)) << "alpha differs";
             EXPECT_TRUE(same_bits(y.beta, x.beta)) << "beta differs";
-            if (job[0] != 'N') EXPECT_TRUE(same_bits(y.vsl, x.vsl)) << "Q differs";
-            if (job[1] != 'N') EXPECT_TRUE(same_bits(y.vsr, x.vsr)) << "Z differs";
+            if (job[0] != 'N') {
+              EXPECT_TRUE(same_bits(y.vsl, x.vsl)) << "Q differs";
+            }
+            if (job[1] != 'N') {
+              EXPECT_TRUE(same_bits(y.vsr, x.vsr)) << "Z differs";
+            }
           }
         }
       }
