@@ -1,5 +1,6 @@
 #include "klmx/klmx.hpp"
 
+#include "kalman/blas_threads.hpp"
 #include "mylib/matrixmul.hpp"
 #include "mylib/solve.hpp"
 
@@ -30,6 +31,10 @@ void check_shapes(const char* who, ConstView<T> u, ConstView<T> v, ConstView<T> 
 template <class T>
 void klmx_walk(ConstView<T> u, ConstView<T> v, ConstView<T> w, ConstView<double> f, ConstView<T> fb,
                ConstView<T> c, MatrixView<T> m, bool pairs) {
+  // OpenBLAS threads getrf from order 100 or so on, and a busy machine then makes a
+  // block step of order 2n = 160 take a quarter of a second instead of a quarter of a
+  // millisecond: the whole call runs the BLAS on the calling thread.
+  const BlasSingleThread single_thread;
   const idx rows = c.rows, n = c.cols;
   Matrix<T> x = Matrix<T>::zeros(rows, n);
   if (rows > 0 && n > 0) {
@@ -37,6 +42,10 @@ void klmx_walk(ConstView<T> u, ConstView<T> v, ConstView<T> w, ConstView<double>
     Matrix<T> k(bmax * n, bmax * n);
     Buffer<T> y(bmax * n), pu(bmax * n), puf(bmax * n), pv(bmax * n);
     LuWork<T> lu[2];  // one per step order, so that no step reallocates
+    Matrix<double> ft(n, n);
+    for (idx j = 0; j < n; ++j) {
+      for (idx l = 0; l < n; ++l) ft(j, l) = f(l, j);
+    }
     idx i = rows - 1;  // lowest row not yet solved (counted from 0)
     while (i >= 0) {
       const idx b = pairs && i >= 1 && (u(i, i - 1) != 0.0 || v(i, i - 1) != 0.0) ? 2 : 1;
@@ -59,13 +68,18 @@ void klmx_walk(ConstView<T> u, ConstView<T> v, ConstView<T> w, ConstView<double>
         }
       }
       // K = I (x) Vb - F' (x) Ub: K(b*j + a, b*l + e) = delta(j, l)*Vb(a, e) - F(l, j)*Ub(a, e).
+      T ub[2][2], vb[2][2];
+      for (idx a = 0; a < b; ++a) {
+        for (idx e = 0; e < b; ++e) ub[a][e] = u(p + a, p + e), vb[a][e] = v(p + a, p + e);
+      }
       MatrixView<T> kv(k.data(), b * n, b * n);
       for (idx l = 0; l < n; ++l) {
+        const double* ftl = ft.data() + l * n;  // column l of F' = row l of F
         for (idx e = 0; e < b; ++e) {
           T* col = kv.col(b * l + e);
           for (idx j = 0; j < n; ++j) {
-            const double d = j == l ? 1.0 : 0.0, flj = f(l, j);
-            for (idx a = 0; a < b; ++a) col[b * j + a] = v(p + a, p + e) * d - u(p + a, p + e) * flj;
+            const double d = j == l ? 1.0 : 0.0;
+            for (idx a = 0; a < b; ++a) col[b * j + a] = vb[a][e] * d - ub[a][e] * ftl[j];
           }
         }
       }

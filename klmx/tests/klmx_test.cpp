@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "kalman/blas_threads.hpp"
 #include "klmx/klmx.hpp"
 
 namespace {
@@ -210,6 +211,19 @@ TEST(KlmxComplex, ResidualAndAgreementWithTheRealSolver) {
       EXPECT_NEAR(xc.data()[k].real(), xr.data()[k], tol) << "element " << k;
     }
   }
+}
+
+TEST(Klmx, LeavesTheBlasThreadCountAsItWas) {
+  const int before = tk::blas_threads();
+  std::mt19937 g(9);
+  const idx m = 70, n = 60;  // block steps of order 120: OpenBLAS would thread them
+  Matrix<double> u, v, f(n, n), c(m, n), x(m, n);
+  pair(m, {0, 30, 68}, true, true, g, u, v);
+  fill(f, g, 1.0 / std::sqrt(double(n)));
+  fill(c, g, 1.0);
+  tk::klmx_d_f(u, v, identity<double>(m), f, c, x);
+  EXPECT_EQ(tk::blas_threads(), before);
+  EXPECT_LT(residual(u, v, f, c, x), 2.0 * (m + n));
 }
 
 TEST(Klmx, EmptySizes) {
