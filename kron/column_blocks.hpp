@@ -22,8 +22,9 @@ constexpr idx kron_threaded_min = idx(1) << 23;
 // (fewer than kron_threaded_min output elements) run on the calling thread alone.
 template <class Work>
 void for_column_blocks(idx na, idx out_elements, Work&& work) {
-  const int threads = omp_get_num_procs();
-  if (threads <= 1 || na <= 1 || out_elements < kron_threaded_min) {
+  // The size test comes first: asking for the processor count is a system call.
+  const int threads = na > 1 && out_elements >= kron_threaded_min ? omp_get_num_procs() : 1;
+  if (threads <= 1) {
     work(idx(0), na);
     return;
   }

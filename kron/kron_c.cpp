@@ -13,8 +13,8 @@ void check(ConstView<cplx> a, ConstView<cplx> b, idx rows, idx cols) {
 }
 
 // Columns j0..j1-1 of A: column j*nb + l of C is column l of B times each A(i, j)
-// in turn, written in contiguous runs of mb elements. put(p, k, re, im) stores
-// element k of the run starting at output position p.
+// in turn, written in contiguous runs of mb elements. put(q, re, im) stores the
+// product at position q of C counted column-major (q = row + column*ld).
 template <class Put>
 void kron_c_columns(ConstView<cplx> a, ConstView<cplx> b, idx c_ld, idx j0, idx j1, Put put) {
   const idx ma = a.rows, mb = b.rows, nb = b.cols;
