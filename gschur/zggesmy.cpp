@@ -3,27 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-// Not in lapack.h.
-extern "C" {
-void LAPACK_GLOBAL(xerbla, XERBLA)(const char* srname, const lapack_int* info, std::size_t srname_len);
-void LAPACK_GLOBAL(dlabad, DLABAD)(double* small, double* large);
-lapack_int LAPACK_GLOBAL(ilaenv, ILAENV)(const lapack_int* ispec, const char* name, const char* opts,
-                                         const lapack_int* n1, const lapack_int* n2, const lapack_int* n3,
-                                         const lapack_int* n4, std::size_t name_len, std::size_t opts_len);
-}
+#include "mylib/lapack/lapack_aux.hpp"
 
 namespace tk {
 
 XerblaHandler zggesmy_xerbla = &LAPACK_GLOBAL(xerbla, XERBLA);
 
 namespace {
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-la_int ilaenv_nb(const char* name, la_int n, la_int n4) {
-  const la_int ispec = 1, one = 1;
-  return LAPACK_GLOBAL(ilaenv, ILAENV)(&ispec, name, " ", &n, &one, &n, &n4, 6, 1);
-}
 
 // x <- x * (cto / cfrom) on an m x n block, as ZLASCL does it (without over- or underflow).
 void scale(char type, double cfrom, double cto, la_int m, la_int n, cplx* x, la_int ldx) {
@@ -65,7 +51,7 @@ la_logical delctg(const cplx& alpha, const cplx& beta, const double& stake) {
 void zggesmy(char jobvsl, char jobvsr, char sort, SelectComplex selctg, la_int n, cplx* a, la_int lda, cplx* b,
              la_int ldb, la_int& sdim, cplx* alpha, cplx* beta, cplx* vsl, la_int ldvsl, cplx* vsr, la_int ldvsr,
              cplx* work, la_int lwork, double* rwork, la_logical* bwork, la_int& info, const double& stake) {
-  const char jl = upper(jobvsl), jr = upper(jobvsr), so = upper(sort);
+  const char jl = job_upper(jobvsl), jr = job_upper(jobvsr), so = job_upper(sort);
   const bool ilvsl = jl == 'V', ilvsr = jr == 'V';
   const bool wantst = so == 'S';
   const bool lquery = lwork == -1;

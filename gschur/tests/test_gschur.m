@@ -5,17 +5,6 @@
 %!  [out{:}] = gschur (varargin{:});
 %!endfunction
 
-%!function check_form (A, B, S, T, Q, Z, label)
-%!  n = rows (A);
-%!  tol = 100 * max (n, 1) * eps;
-%!  I = eye (n);
-%!  r = max (norm (Q*S*Z' - A, 1) / max (1, norm (A, 1)), norm (Q*T*Z' - B, 1) / max (1, norm (B, 1)));
-%!  assert (r < tol, "%s: residual %g", label, r);
-%!  o = max (norm (Q'*Q - I, 1), norm (Z'*Z - I, 1));
-%!  assert (o < tol, "%s: unitarity %g", label, o);
-%!  assert (all (tril (S, -1)(:) == 0) && all (tril (T, -1)(:) == 0), "%s: S or T not upper triangular", label);
-%!endfunction
-
 %!function check_lead (A, B, S, T, s, label)
 %!  ## |S_ii| >= |T_ii| / s leads: the eigenvalues lambda = S_ii / T_ii with |lambda| >= 1/s
 %!  lead = abs (diag (S)) >= abs (diag (T)) / s;
@@ -34,7 +23,7 @@
 %!     for stake = [1 0.6 1.7]
 %!       label = sprintf ("n = %d, kind %d, stake %g", n, kind, stake);
 %!       [S, T, Q, Z] = gschur (A, B, stake);
-%!       check_form (A, B, S, T, Q, Z, label);
+%!       tk_check_schur_form (A, B, S, T, Q, Z, label);
 %!       check_lead (A, B, S, T, stake, label);
 %!     endfor
 %!     assert (isequal (A, A0) && isequal (B, B0), "an input was changed");
@@ -46,7 +35,7 @@
 %!   A = diag (a{1});
 %!   [S, T, Q, Z] = gschur (A, eye (2), 1);
 %!   assert (abs (diag (S) ./ diag (T)), [2; 0.5], 4 * eps);
-%!   check_form (A, eye (2), S, T, Q, Z, sprintf ("diag(%g, %g)", a{1}));
+%!   tk_check_schur_form (A, eye (2), S, T, Q, Z, sprintf ("diag(%g, %g)", a{1}));
 %! endfor
 
 %!test  # an infinite eigenvalue of a triangular pencil (B_22 = 0) leads for every positive stake
@@ -54,7 +43,7 @@
 %! for stake = [1e-3 1 10]
 %!   [S, T, Q, Z] = gschur (A, B, stake);
 %!   assert (abs (T(1, 1)) < 10 * eps && abs (S(1, 1)) > 0.1, "stake %g", stake);
-%!   check_form (A, B, S, T, Q, Z, sprintf ("stake %g", stake));
+%!   tk_check_schur_form (A, B, S, T, Q, Z, sprintf ("stake %g", stake));
 %! endfor
 
 %!test  # a negative stake orders as stake 1; stake 0 puts every alpha != 0 first

@@ -5,16 +5,6 @@
 %!  [out{:}] = gschur (varargin{:});
 %!endfunction
 
-%!function check_form (A, B, S, T, Q, Z, label)
-%!  n = rows (A);
-%!  tol = 100 * max (n, 1) * eps;
-%!  r = max (norm (Q*S*Z' - A, 1) / max (1, norm (A, 1)), norm (Q*T*Z' - B, 1) / max (1, norm (B, 1)));
-%!  assert (r < tol, "%s: residual %g", label, r);
-%!  o = max (norm (Q'*Q - eye (n), 1), norm (Z'*Z - eye (n), 1));
-%!  assert (o < tol, "%s: unitarity %g", label, o);
-%!  assert (all (tril (S, -1)(:) == 0) && all (tril (T, -1)(:) == 0), "%s: S or T not upper triangular", label);
-%!endfunction
-
 %!test  # random pencils: |T_ii| * (1/stake) <= |S_ii| leads, as many as eig(A, B) has
 %! randn ("state", 5);
 %! for n = [1 3 8 20]
@@ -22,7 +12,7 @@
 %!   for stake = [1 0.5 2]
 %!     label = sprintf ("n = %d, stake %g", n, stake);
 %!     [S, T, Q, Z] = gschur (A, B, stake);
-%!     check_form (A, B, S, T, Q, Z, label);
+%!     tk_check_schur_form (A, B, S, T, Q, Z, label);
 %!     lead = abs (diag (T)) * (1 / stake) <= abs (diag (S));
 %!     assert (issorted (! lead), "%s: not ordered", label);
 %!     assert (sum (lead), sum (abs (eig (A, B)) >= 1 / stake), label);
@@ -32,13 +22,13 @@
 %!test  # A = diag(0.5, 2), B = I, stake 1: exchanged; stake -3 and 0: the unordered form
 %! [S, T, Q, Z] = gschur (diag ([0.5 2]), eye (2), 1);
 %! assert (abs (diag (S) ./ diag (T)), [2; 0.5], 4 * eps);
-%! check_form (diag ([0.5 2]), eye (2), S, T, Q, Z, "diag(0.5, 2)");
+%! tk_check_schur_form (diag ([0.5 2]), eye (2), S, T, Q, Z, "diag(0.5, 2)");
 %! randn ("state", 6);
 %! A = randn (7); B = randn (7);
 %! [S0, T0, Q0, Z0] = gschur (A, B, 0);
 %! [S, T, Q, Z] = gschur (A, B, -3);
 %! assert (isequal (S, S0) && isequal (T, T0) && isequal (Q, Q0) && isequal (Z, Z0));
-%! check_form (A, B, S, T, Q, Z, "stake -3");
+%! tk_check_schur_form (A, B, S, T, Q, Z, "stake -3");
 %! [S1, T1, ~, ~] = gschur (A, B, 1);
 %! assert (sort (abs (diag (S0) ./ diag (T0))), sort (abs (diag (S1) ./ diag (T1))), 1e-10);
 

@@ -11,16 +11,6 @@
 %!  Q = Q';
 %!endfunction
 
-%!function check_form (A, B, S, T, Q, Z, label)
-%!  n = rows (A);
-%!  tol = 100 * max (n, 1) * eps;
-%!  r = max (norm (Q*S*Z' - A, 1) / max (1, norm (A, 1)), norm (Q*T*Z' - B, 1) / max (1, norm (B, 1)));
-%!  assert (r < tol, "%s: residual %g", label, r);
-%!  o = max (norm (Q'*Q - eye (n), 1), norm (Z'*Z - eye (n), 1));
-%!  assert (o < tol, "%s: unitarity %g", label, o);
-%!  assert (all (tril (S, -1)(:) == 0) && all (tril (T, -1)(:) == 0), "%s: S or T not upper triangular", label);
-%!endfunction
-
 %!test  # random forms: a form of the same pencil, the complement's positions leading
 %! randn ("state", 2);
 %! for n = [1 2 5 12 30]
@@ -29,7 +19,7 @@
 %!   for stake = [1 0.4 2.5]
 %!     label = sprintf ("n = %d, stake %g", n, stake);
 %!     [S2, T2, Q2, Z2] = reorder_thresh (S, T, Q, Z, stake);
-%!     check_form (A, B, S2, T2, Q2, Z2, label);
+%!     tk_check_schur_form (A, B, S2, T2, Q2, Z2, label);
 %!     lead = abs (diag (T2)) * (1 / stake) > abs (diag (S2));
 %!     assert (issorted (! lead), "%s: not ordered", label);
 %!     assert (sum (lead), sum (abs (eig (A, B)) < 1 / stake), label);
@@ -43,7 +33,7 @@
 %! [S2, T2, Q2, Z2] = reorder_thresh (S, T, I, I, 1);
 %! assert (abs (diag (S2)), [0; 3; 2; 1], 8 * eps);
 %! assert (abs (diag (T2)), [1; 0; 2; 0.5], 8 * eps);
-%! check_form (S, T, S2, T2, Q2, Z2, "special diagonals");
+%! tk_check_schur_form (S, T, S2, T2, Q2, Z2, "special diagonals");
 %! ## stake 0: every T_ii != 0 leads
 %! [S2, T2, ~, ~] = reorder_thresh (S, T, I, I, 0);
 %! assert (abs (diag (T2)) != 0, logical ([1; 1; 1; 0]));
