@@ -81,6 +81,17 @@
 %! [S, T, Q, Z] = gschur (zeros (0), zeros (0), 1);
 %! assert (size (S), [0 0]); assert (size (T), [0 0]); assert (size (Q), [0 0]); assert (size (Z), [0 0]);
 
+%!test  # entries NaN or Inf: no failure is reported, the outputs are returned
+%! A = randn (5); A(2, 3) = NaN;
+%! for stake = [1 0]
+%!   [S, T, Q, Z] = gschur (A, eye (5), stake);
+%!   assert (size (S), [5 5]);
+%!   [S, T, Q, Z] = gschur (eye (4), Inf (4), stake);
+%!   assert (size (Z), [4 4]);
+%! endfor
+%! [S2, T2, Q2, Z2] = reorder_thresh (S, T, Q, Z, 1);
+%! assert (size (S2), [4 4]);
+
 %!test  # messages
 %! msg = "Wrong number of outputs and/or inputs: remember to give stake for reordering";
 %! assert (tk_errmsg (@() gschur (1, 1, 1)), msg);

@@ -72,6 +72,12 @@
 %! [F, P, mo] = ratexsplit (zeros (0), zeros (0), zeros (0, 1));
 %! assert (size (F), [0 0]); assert (size (P), [0 0]); assert (size (mo), [0 1]);
 
+%!test  # entries NaN or Inf: results of the same shapes, never an error
+%! for X = {NaN(4), Inf(4), [eye(2) Inf(2); zeros(2) eye(2)]}
+%!   [w, F, P, mo] = tk_warnings (@() ratexsplit (X{1}, eye (4), [1; 1]), 3);
+%!   assert (size (F), [2 2]); assert (size (P), [2 2]); assert (size (mo), [4 1]);
+%! endfor
+
 %!test  # messages
 %! msg = "Wrong # of outputs and/or inputs (3l,3r)";
 %! I = eye (2);
