@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "kalman/blas_threads.hpp"
+#include "mylib/lapack/blas_threads.hpp"
 #include "mylib/lapack/lapack.hpp"
 
 // Loops over whole columns are compiled for several instruction sets and the widest

@@ -1,6 +1,6 @@
 #include "klmx/klmx.hpp"
 
-#include "kalman/blas_threads.hpp"
+#include "mylib/lapack/blas_threads.hpp"
 #include "mylib/matrixmul.hpp"
 #include "mylib/solve.hpp"
 

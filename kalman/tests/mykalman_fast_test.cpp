@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "kalman/blas_threads.hpp"
+#include "mylib/lapack/blas_threads.hpp"
 #include "kalman/mykalman_fast.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "kalman/blas_threads.hpp"
+#include "mylib/lapack/blas_threads.hpp"
 #include "klmx/klmx.hpp"
 
 namespace {

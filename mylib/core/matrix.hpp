@@ -67,10 +67,12 @@ class Buffer {
   explicit Buffer(idx n) { resize(n); }
   Buffer(idx n, const T& value) : Buffer(n) { std::fill_n(ptr_.get(), n_, value); }
 
+  // Keeps the storage when it is large enough (the contents are then kept too).
   void resize(idx n) {
     if (n < 0) throw Error("negative array size");
-    if (n > n_) {
+    if (n > cap_) {
       ptr_.reset(new T[static_cast<std::size_t>(n)]);
+      cap_ = n;
     }
     n_ = n;
   }
@@ -86,6 +88,7 @@ class Buffer {
  private:
   std::unique_ptr<T[]> ptr_;
   idx n_ = 0;
+  idx cap_ = 0;
 };
 
 // Owning column-major matrix (leading dimension = rows).

@@ -64,7 +64,7 @@ std::string input_label(int pos, const char* name);
 
 // A dense double matrix (real or complex); anything else is an error naming the input.
 void require_double(const mxArray* a, int pos, const char* name);
-// ... that is also at least rows x cols (in its element count, read column-major as rows x cols).
+// ... that is exactly rows x cols.
 void require_shape(const mxArray* a, int pos, const char* name, idx r, idx c);
 void require_square(const mxArray* a, int pos, const char* name, idx n);
 

@@ -1,4 +1,4 @@
-#include "kalman/blas_threads.hpp"
+#include "mylib/lapack/blas_threads.hpp"
 
 #include <dlfcn.h>
 
