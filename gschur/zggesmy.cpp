@@ -56,24 +56,7 @@ void zggesmy(char jobvsl, char jobvsr, char sort, SelectComplex selctg, la_int n
   const bool wantst = so == 'S';
   const bool lquery = lwork == -1;
 
-  info = 0;
-  if (jl != 'N' && jl != 'V') {
-    info = -1;
-  } else if (jr != 'N' && jr != 'V') {
-    info = -2;
-  } else if (!wantst && so != 'N') {
-    info = -3;
-  } else if (n < 0) {
-    info = -5;
-  } else if (lda < std::max<la_int>(1, n)) {
-    info = -7;
-  } else if (ldb < std::max<la_int>(1, n)) {
-    info = -9;
-  } else if (ldvsl < 1 || (ilvsl && ldvsl < n)) {
-    info = -14;
-  } else if (ldvsr < 1 || (ilvsr && ldvsr < n)) {
-    info = -16;
-  }
+  info = gges_check_args(jl, jr, so, n, lda, ldb, ldvsl, ldvsr, 14);
 
   // Workspace sizes in double: n + n*nb is formed without integer overflow.
   double minwrk = 1.0, maxwrk = 1.0;

@@ -1,28 +1,15 @@
 #include "gschurreal/dggesa.hpp"
 
+#include <algorithm>
 #include <cmath>
 
-// Not in lapack.h.
-extern "C" {
-void LAPACK_GLOBAL(xerbla, XERBLA)(const char* srname, const lapack_int* info, std::size_t srname_len);
-void LAPACK_GLOBAL(dlabad, DLABAD)(double* small, double* large);
-lapack_int LAPACK_GLOBAL(ilaenv, ILAENV)(const lapack_int* ispec, const char* name, const char* opts,
-                                         const lapack_int* n1, const lapack_int* n2, const lapack_int* n3,
-                                         const lapack_int* n4, std::size_t name_len, std::size_t opts_len);
-}
+#include "mylib/lapack/lapack_aux.hpp"
 
 namespace tk {
 
 ErrorHandler dggesa_xerbla = &LAPACK_GLOBAL(xerbla, XERBLA);
 
 namespace {
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-la_int ilaenv_nb(const char* name, la_int n, la_int n4) {
-  const la_int ispec = 1, one = 1;
-  return LAPACK_GLOBAL(ilaenv, ILAENV)(&ispec, name, " ", &n, &one, &n, &n4, 6, 1);
-}
 
 // x <- x * (cto / cfrom) on an m x n block, as DLASCL does it (without over- or underflow).
 void scale(char type, double cfrom, double cto, la_int m, la_int n, double* x, la_int ldx) {
@@ -70,29 +57,12 @@ void dggesa(char jobvsl, char jobvsr, char sort, SelectReal selctg, la_int n, do
             double* b, la_int ldb, la_int& sdim, double* alphar, double* alphai, double* beta, double* vsl,
             la_int ldvsl, double* vsr, la_int ldvsr, double* work, la_int lwork, la_logical* bwork,
             la_int& info, const double& stake) {
-  const char jl = upper(jobvsl), jr = upper(jobvsr), so = upper(sort);
+  const char jl = job_upper(jobvsl), jr = job_upper(jobvsr), so = job_upper(sort);
   const bool ilvsl = jl == 'V', ilvsr = jr == 'V';
   const bool wantst = so == 'S';
   const bool lquery = lwork == -1;
 
-  info = 0;
-  if (jl != 'N' && jl != 'V') {
-    info = -1;
-  } else if (jr != 'N' && jr != 'V') {
-    info = -2;
-  } else if (!wantst && so != 'N') {
-    info = -3;
-  } else if (n < 0) {
-    info = -5;
-  } else if (lda < std::max<la_int>(1, n)) {
-    info = -7;
-  } else if (ldb < std::max<la_int>(1, n)) {
-    info = -9;
-  } else if (ldvsl < 1 || (ilvsl && ldvsl < n)) {
-    info = -15;
-  } else if (ldvsr < 1 || (ilvsr && ldvsr < n)) {
-    info = -17;
-  }
+  info = gges_check_args(jl, jr, so, n, lda, ldb, ldvsl, ldvsr, 15);
 
   // Workspace sizes in double: 7*(n+1) + n*nb is formed without integer overflow.
   double minwrk = 1.0, maxwrk = 1.0;

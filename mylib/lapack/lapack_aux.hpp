@@ -27,4 +27,22 @@ inline la_int ilaenv_nb(const char* name, la_int n, la_int n4) {
 // A job character as LAPACK compares it: its upper case.
 inline char job_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// The argument checks of the generalized Schur drivers (ZGGES, DGGES), first failure
+// wins: the status -k of the first invalid argument k, or 0. Job characters are the
+// upper-cased ones; the left Schur-vector leading dimension is argument ldvsl_arg
+// (14 in ZGGES, 15 in DGGES) and the right one argument ldvsl_arg + 2.
+inline la_int gges_check_args(char jobvsl, char jobvsr, char sort, la_int n, la_int lda, la_int ldb,
+                              la_int ldvsl, la_int ldvsr, la_int ldvsl_arg) {
+  const la_int n1 = n > 1 ? n : 1;
+  if (jobvsl != 'N' && jobvsl != 'V') return -1;
+  if (jobvsr != 'N' && jobvsr != 'V') return -2;
+  if (sort != 'S' && sort != 'N') return -3;
+  if (n < 0) return -5;
+  if (lda < n1) return -7;
+  if (ldb < n1) return -9;
+  if (ldvsl < 1 || (jobvsl == 'V' && ldvsl < n)) return -ldvsl_arg;
+  if (ldvsr < 1 || (jobvsr == 'V' && ldvsr < n)) return -(ldvsl_arg + 2);
+  return 0;
+}
+
 }  // namespace tk
