@@ -115,3 +115,7 @@
 %! assert (tk_errmsg (@() call_with (4, 1, sparse (1), 1)), "input 2 (B) must be a full matrix, not sparse");
 %! assert (tk_errmsg (@() call_with (4, 1, 1, "a")), "input 3 (stake) must be a double matrix, not char");
 %! assert (tk_errmsg (@() call_with (4, 1, 1, [])), "input 3 (stake) must not be empty");
+
+%!test  # malformed values in every input position: an error naming the input, never a crash
+%! p = tk_malformed (@gschurreal, {randn(3), randn(3), 1}, 4);
+%! assert (isempty (p), strjoin (p, "\n"));

@@ -133,3 +133,11 @@
 %! assert (tk_errmsg (@() kf (m.Y, m.A, m.Z, m.B(:,1), 1, m.H, m.s0, m.P0, 1)), ...
 %!         ["input 6 (H) is read with r = 1 rows (those of input 5, Sigma), so it holds at most 1 " ...
 %!          "measurement variances, fewer than the 2 observables of input 1 (Y)"]);
+
+%!test  # malformed values in every input position: an error naming the input, never a crash
+%! m = random_model (3, 2, 2, 5, 3);
+%! a = {m.Y, m.A, m.Z, m.B, m.S, m.H, m.s0, m.P0, 1};
+%! p = tk_malformed (@kalman_filter, a, 1);
+%! assert (isempty (p), strjoin (p, "\n"));
+%! p = tk_malformed (@kalman_filter_trend, [a, {[0.5; -0.5], 0.1}], 1);
+%! assert (isempty (p), strjoin (p, "\n"));
