@@ -9,6 +9,7 @@
 #include <complex>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <type_traits>
 
@@ -21,11 +22,10 @@ using cplx = std::complex<double>;
 
 // a*b for counts; a product that does not fit is an error, never a wrap.
 inline idx checked_mul(idx a, idx b, const char* what = "array size") {
-  idx r;
-  if (a < 0 || b < 0 || __builtin_mul_overflow(a, b, &r)) {
+  if (a < 0 || b < 0 || (a != 0 && b > std::numeric_limits<idx>::max() / a)) {
     throw Error(std::string(what) + " is too large");
   }
-  return r;
+  return a * b;
 }
 
 template <class T>

@@ -1,6 +1,8 @@
 #include "mylib/lapack/blas_threads.hpp"
 
+#if !defined(_WIN32)
 #include <dlfcn.h>
+#endif
 
 namespace tk {
 
@@ -16,9 +18,12 @@ struct OpenblasControls {
 const OpenblasControls& controls() {
   static const OpenblasControls c = [] {
     OpenblasControls r;
+#if !defined(_WIN32)
     r.get = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "openblas_get_num_threads"));
     r.set = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "openblas_set_num_threads"));
     if (r.get == nullptr || r.set == nullptr) r = OpenblasControls{};
+#endif
+    // (Windows: MATLAB's BLAS is MKL, which the guard leaves alone.)
     return r;
   }();
   return c;
