@@ -50,6 +50,17 @@ elseif(TK_MEX_HOST STREQUAL "MATLAB")
   endif()
 endif()
 
+# The complex API: interleaved (re, im) pairs or separate real and imaginary arrays.
+# Octave stores complex matrices as pairs, so there the interleaved API spares a
+# conversion of every complex input and output; MATLAB builds default to the
+# separate API (R2017b), the interleaved one is R2018a.
+if(TK_MEX_HOST STREQUAL "Octave")
+  set(_tk_default_interleaved ON)
+else()
+  set(_tk_default_interleaved OFF)
+endif()
+option(TK_MEX_INTERLEAVED "Build the modules against the interleaved complex MEX API" ${_tk_default_interleaved})
+
 if(TK_MEX_INTERLEAVED AND TARGET tk_mex_host)
   target_compile_definitions(tk_mex_host INTERFACE MX_HAS_INTERLEAVED_COMPLEX=1)
 endif()
@@ -72,7 +83,12 @@ function(tk_add_mex target)
   endif()
 
   if(TK_MEX_HOST STREQUAL "MATLAB")
-    matlab_add_mex(NAME ${target} MODULE SRC ${ARG_SOURCES} OUTPUT_NAME ${ARG_OUTPUT_NAME}
+    if(TK_MEX_INTERLEAVED)
+      set(api R2018a)
+    else()
+      set(api R2017b)
+    endif()
+    matlab_add_mex(NAME ${target} MODULE ${api} SRC ${ARG_SOURCES} OUTPUT_NAME ${ARG_OUTPUT_NAME}
                    LINK_TO tk_mex tk_mex_host ${ARG_LIBRARIES})
     set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${outdir}
                           RUNTIME_OUTPUT_DIRECTORY ${outdir})
