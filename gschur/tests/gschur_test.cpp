@@ -11,7 +11,7 @@
 
 #include "gschur/gschur_driver.hpp"
 #include "gschur/myreorder_thresh.hpp"
-#include "reorder_c/tests/xerbla_spy.hpp"
+#include "mylib/tests/xerbla_spy.hpp"
 
 namespace {
 

@@ -11,15 +11,8 @@
 #include "mylib/abseig.hpp"
 #include "mylib/matrixmul.hpp"
 #include "mylib/solve.hpp"
+#include "mylib/tests/xerbla_spy.hpp"
 
-namespace {
-int xerbla_calls = 0;
-}
-
-// Visible, so that the LAPACK library binds its calls of xerbla_ to this one.
-extern "C" __attribute__((visibility("default"))) void xerbla_(const char*, const tk::la_int*, std::size_t) {
-  ++xerbla_calls;
-}
 
 namespace {
 
@@ -41,15 +34,15 @@ TEST(Xerbla, TheCounterSeesAnIllegalCall) {
   tk::la_int n = 2, lda = 0, info = 0;
   double a[4] = {1, 0, 0, 1};
   tk::la_int ipiv[2];
-  const int before = xerbla_calls;
+  const int before = spy::xerbla_calls();
   LAPACK_dgetrf(&n, &n, a, &lda, ipiv, &info);
-  if (xerbla_calls == before) GTEST_SKIP() << "the linked LAPACK does not call an interposed xerbla_";
+  if (spy::xerbla_calls() == before) GTEST_SKIP() << "the linked LAPACK does not call an interposed xerbla_";
   EXPECT_EQ(info, -4);
 }
 
 TEST(Xerbla, NeverReachedFromTheLibrary) {
   const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
-  const int before = xerbla_calls;
+  const int before = spy::xerbla_calls();
   for (idx n : {0, 1, 2, 5}) {
     for (double v : {0.0, 1.0, inf, -inf, nan, 1e308}) {
       auto a = filled(n, v);
@@ -65,7 +58,7 @@ TEST(Xerbla, NeverReachedFromTheLibrary) {
       tk::solve_lapack_c(ac, bc, xc);
       tk::mymatmul(a, a);
       tk::mymatmulcd(ac, a);
-      EXPECT_EQ(xerbla_calls, before) << "n = " << n << ", value " << v;
+      EXPECT_EQ(spy::xerbla_calls(), before) << "n = " << n << ", value " << v;
     }
   }
   // Products with a zero count on any side.
@@ -73,5 +66,5 @@ TEST(Xerbla, NeverReachedFromTheLibrary) {
   tk::mymatmul(Matrix<double>(3, 0), Matrix<double>(0, 2));
   tk::mymatmuldc(Matrix<double>(2, 0), Matrix<cplx>(0, 0));
   tk::solve_lapack(Matrix<double>(2, 2), Matrix<double>(2, 0), Matrix<double>(2, 0));
-  EXPECT_EQ(xerbla_calls, before);
+  EXPECT_EQ(spy::xerbla_calls(), before);
 }

@@ -5,7 +5,7 @@
 
 #include "reorder_c/myreorder_cumqz.hpp"
 #include "reorder_c/tests/forms.hpp"
-#include "reorder_c/tests/xerbla_spy.hpp"
+#include "mylib/tests/xerbla_spy.hpp"
 
 namespace {
 

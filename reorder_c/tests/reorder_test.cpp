@@ -10,7 +10,7 @@
 
 #include "reorder_c/myreorder.hpp"
 #include "reorder_c/tests/forms.hpp"
-#include "reorder_c/tests/xerbla_spy.hpp"
+#include "mylib/tests/xerbla_spy.hpp"
 
 namespace {
 

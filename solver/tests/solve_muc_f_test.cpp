@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "mylib/solve.hpp"
-#include "reorder_c/tests/xerbla_spy.hpp"
+#include "mylib/tests/xerbla_spy.hpp"
 #include "solver/solve_muc_f.hpp"
 
 namespace {

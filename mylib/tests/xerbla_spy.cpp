@@ -1,4 +1,4 @@
-#include "reorder_c/tests/xerbla_spy.hpp"
+#include "mylib/tests/xerbla_spy.hpp"
 
 #include <cstddef>
 
