@@ -8,14 +8,7 @@
 %!function check_form (A, B, S, T, Q, Z, stake, label)
 %!  n = rows (A);
 %!  s = stake; if (! (s > 0)) s = 1; endif
-%!  tol = 100 * max (n, 1) * eps;
-%!  I = eye (n);
-%!  r = max (norm (Q*S*Z' - A, 1) / max (1, norm (A, 1)), norm (Q*T*Z' - B, 1) / max (1, norm (B, 1)));
-%!  assert (r < tol, "%s: residual %g", label, r);
-%!  o = max (norm (Q'*Q - I, 1), norm (Z'*Z - I, 1));
-%!  assert (o < tol, "%s: orthogonality %g", label, o);
-%!  assert (all (tril (T, -1)(:) == 0), "%s: T not upper triangular", label);
-%!  assert (all (tril (S, -2)(:) == 0), "%s: S not quasi-triangular", label);
+%!  tk_check_schur_form (A, B, S, T, Q, Z, label, true);
 %!  ## 2 x 2 blocks only for complex pairs; the blocks that pass |lambda| > s lead
 %!  j = 1; failed = false; nsel = 0;
 %!  while (j <= n)
