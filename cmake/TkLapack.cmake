@@ -18,8 +18,14 @@ if(NOT TARGET tk_lapack)
   add_library(tk::lapack ALIAS tk_lapack)
 
   if(TK_MATLAB_LAPACK)
-    # Set by TkMex when the modules are built for MATLAB: MATLAB's own LAPACK and BLAS.
+    # Given by hand: the LAPACK and BLAS libraries to link.
     target_link_libraries(tk_lapack INTERFACE ${TK_MATLAB_LAPACK})
+  elseif(TK_MEX_HOST STREQUAL "MATLAB")
+    # Modules for MATLAB use MATLAB's own LAPACK and BLAS (64-bit integers).
+    if(NOT TK_ILP64)
+      message(FATAL_ERROR "MATLAB's LAPACK takes 64-bit integers: configure with -DTK_ILP64=ON")
+    endif()
+    target_link_libraries(tk_lapack INTERFACE ${Matlab_LAPACK_LIBRARY} ${Matlab_BLAS_LIBRARY})
   else()
     set(BLA_VENDOR OpenBLAS)
     find_package(LAPACK)
