@@ -47,7 +47,7 @@ Matrix<double> randn(idx n, std::mt19937& g) {
 
 template <class T>
 bool same_bits(const Matrix<T>& x, const Matrix<T>& y) {
-  return x.size() == y.size() && std::memcmp(x.data(), y.data(), sizeof(T) * x.size()) == 0;
+  return x.size() == y.size() && (x.size() == 0 || std::memcmp(x.data(), y.data(), sizeof(T) * x.size()) == 0);
 }
 
 bool same_form(const Form& x, const Form& y) {
