@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "mylib/lapack/blas_threads.hpp"
+
 #if MX_HAS_INTERLEAVED_COMPLEX
 // Tells GNU Octave that this module uses the interleaved complex API.
 extern "C" TK_MEX_EXPORT const int __mx_has_interleaved_complex__ = 1;
@@ -26,6 +28,11 @@ void run(Body body, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) 
   char message[kMessageSize];
   bool failed = false;
   try {
+    // Modules run on the host's calling thread: OpenBLAS's thread pool makes the
+    // small products and factorisations of a module call several times slower (and
+    // its results would depend on the host's thread setting). The caller's setting
+    // is restored when the body ends, however it ends.
+    BlasSingleThread blas_on_this_thread;
     Call call{nlhs, plhs, nrhs, prhs};
     body(call);
   } catch (const Error& e) {
