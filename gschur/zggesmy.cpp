@@ -3,44 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mylib/lapack/lapack_aux.hpp"
+#include "mylib/lapack/gges_common.hpp"
 
 namespace tk {
 
 XerblaHandler zggesmy_xerbla = &LAPACK_GLOBAL(xerbla, XERBLA);
 
-namespace {
-
-// x <- x * (cto / cfrom) on an m x n block, as ZLASCL does it (without over- or underflow).
-void scale(char type, double cfrom, double cto, la_int m, la_int n, cplx* x, la_int ldx) {
-  const la_int zero = 0;
-  la_int ierr = 0;
-  LAPACK_zlascl(&type, &zero, &zero, &cfrom, &cto, &m, &n, x, &ldx, &ierr);
-}
-
-// The scale a matrix is brought to before the QZ iteration: smlnum when its largest
-// entry lies in (0, smlnum), bignum above bignum; none otherwise.
-struct Scaling {
-  double norm = 0.0, to = 0.0;
-  bool on = false;
-};
-
-Scaling scale_into_range(la_int n, cplx* x, la_int ldx, double smlnum, double bignum, double* rwork) {
-  const char max_norm = 'M';
-  Scaling s;
-  s.norm = LAPACK_zlange(&max_norm, &n, &n, x, &ldx, rwork);
-  if (s.norm > 0.0 && s.norm < smlnum) {
-    s.to = smlnum;
-    s.on = true;
-  } else if (s.norm > bignum) {
-    s.to = bignum;
-    s.on = true;
-  }
-  if (s.on) scale('G', s.norm, s.to, n, n, x, ldx);
-  return s;
-}
-
-}  // namespace
+using gges::lascl;
+using gges::Scaling;
 
 la_logical delctg(const cplx& alpha, const cplx& beta, const double& stake) {
   // std::abs of a complex is hypot: no intermediate over- or underflow. A NaN
@@ -81,17 +51,10 @@ void zggesmy(char jobvsl, char jobvsr, char sort, SelectComplex selctg, la_int n
     return;
   }
 
-  // Machine constants and the range [smlnum, bignum] the QZ iteration works in.
-  const char prec = 'P', safe = 'S';
-  const double eps = LAPACK_dlamch(&prec);
-  double smlnum = LAPACK_dlamch(&safe);
-  double bignum = 1.0 / smlnum;
-  LAPACK_GLOBAL(dlabad, DLABAD)(&smlnum, &bignum);
-  smlnum = std::sqrt(smlnum) / eps;
-  bignum = 1.0 / smlnum;
-
-  const Scaling as = scale_into_range(n, a, lda, smlnum, bignum, rwork);
-  const Scaling bs = scale_into_range(n, b, ldb, smlnum, bignum, rwork);
+  // Bring A and B into the range the QZ iteration works in.
+  const gges::Range range = gges::working_range();
+  const Scaling as = gges::scale_into_range(n, a, lda, range, rwork);
+  const Scaling bs = gges::scale_into_range(n, b, ldb, range, rwork);
 
   // Real work: left and right permutation records (n each), then the balancing and
   // QZ workspace.
@@ -133,13 +96,7 @@ void zggesmy(char jobvsl, char jobvsr, char sort, SelectComplex selctg, la_int n
   LAPACK_zhgeqz(&schur, &jobvsl, &jobvsr, &n, &ilo, &ihi, a, &lda, b, &ldb, alpha, beta, vsl, &ldvsl, vsr, &ldvsr,
                 work + iwrk, &lw, rwork + irwrk, &ierr);
   if (ierr != 0) {
-    if (ierr > 0 && ierr <= n) {
-      info = ierr;
-    } else if (ierr > n && ierr <= 2 * static_cast<idx>(n)) {
-      info = ierr - n;
-    } else {
-      info = n + 1;
-    }
+    info = gges::qz_failure(ierr, n);
     work[0] = maxwrk;
     return;
   }
@@ -147,8 +104,8 @@ void zggesmy(char jobvsl, char jobvsr, char sort, SelectComplex selctg, la_int n
   if (wantst) {
     // The selection sees the eigenvalues at the scale of the A and B passed in
     // (multiplied by norm / to: the inverse of the scaling above).
-    if (as.on) scale('G', as.to, as.norm, n, 1, alpha, n);
-    if (bs.on) scale('G', bs.to, bs.norm, n, 1, beta, n);
+    if (as.on) lascl('G', as.to, as.norm, n, 1, alpha, n);
+    if (bs.on) lascl('G', bs.to, bs.norm, n, 1, beta, n);
     for (la_int i = 0; i < n; ++i) bwork[i] = selctg(alpha[i], beta[i], stake);
 
     const la_int ijob = 0, liwork = 1;
@@ -167,12 +124,12 @@ void zggesmy(char jobvsl, char jobvsr, char sort, SelectComplex selctg, la_int n
 
   // Undo the scaling.
   if (as.on) {
-    scale('U', as.to, as.norm, n, n, a, lda);
-    scale('G', as.to, as.norm, n, 1, alpha, n);
+    lascl('U', as.to, as.norm, n, n, a, lda);
+    lascl('G', as.to, as.norm, n, 1, alpha, n);
   }
   if (bs.on) {
-    scale('U', bs.to, bs.norm, n, n, b, ldb);
-    scale('G', bs.to, bs.norm, n, 1, beta, n);
+    lascl('U', bs.to, bs.norm, n, n, b, ldb);
+    lascl('G', bs.to, bs.norm, n, 1, beta, n);
   }
 
   if (wantst) {

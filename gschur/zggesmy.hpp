@@ -13,16 +13,12 @@
 
 #include <cstddef>
 
-#include "mylib/lapack/lapack.hpp"
+#include "mylib/lapack/gges_common.hpp"
 
 namespace tk {
 
 // selctg(alpha, beta, stake)
 using SelectComplex = la_logical (*)(const cplx& alpha, const cplx& beta, const double& stake);
-
-// XERBLA's signature: routine name (blank padded), the position of the invalid
-// argument, the name's length.
-using XerblaHandler = void (*)(const char* srname, const la_int* info, std::size_t srname_len);
 
 // Receives zggesmy's invalid-argument reports. LAPACK's XERBLA unless replaced; the
 // callers check their arguments first, so no module reaches it.

@@ -3,42 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "mylib/lapack/lapack_aux.hpp"
+#include "mylib/lapack/gges_common.hpp"
 
 namespace tk {
 
-ErrorHandler dggesa_xerbla = &LAPACK_GLOBAL(xerbla, XERBLA);
+XerblaHandler dggesa_xerbla = &LAPACK_GLOBAL(xerbla, XERBLA);
+
+using gges::lascl;
+using gges::Scaling;
 
 namespace {
-
-// x <- x * (cto / cfrom) on an m x n block, as DLASCL does it (without over- or underflow).
-void scale(char type, double cfrom, double cto, la_int m, la_int n, double* x, la_int ldx) {
-  const la_int zero = 0;
-  la_int ierr = 0;
-  LAPACK_dlascl(&type, &zero, &zero, &cfrom, &cto, &m, &n, x, &ldx, &ierr);
-}
-
-// The scale a matrix is brought to before the QZ iteration: smlnum when its largest
-// entry lies in (0, smlnum), bignum above bignum; none otherwise.
-struct Scaling {
-  double norm = 0.0, to = 0.0;
-  bool on = false;
-};
-
-Scaling scale_into_range(la_int n, double* x, la_int ldx, double smlnum, double bignum, double* work) {
-  const char max_norm = 'M';
-  Scaling s;
-  s.norm = LAPACK_dlange(&max_norm, &n, &n, x, &ldx, work);
-  if (s.norm > 0.0 && s.norm < smlnum) {
-    s.to = smlnum;
-    s.on = true;
-  } else if (s.norm > bignum) {
-    s.to = bignum;
-    s.on = true;
-  }
-  if (s.on) scale('G', s.norm, s.to, n, n, x, ldx);
-  return s;
-}
 
 // Would undoing the scale (multiplying by norm/to) over- or underflow x?
 bool unscale_unsafe(double x, const Scaling& s, double safmin, double safmax) {
@@ -86,17 +60,11 @@ void dggesa(char jobvsl, char jobvsr, char sort, SelectReal selctg, la_int n, do
     return;
   }
 
-  // Machine constants and the range [smlnum, bignum] the QZ iteration works in.
-  const char prec = 'P', safe = 'S';
-  const double eps = LAPACK_dlamch(&prec);
-  double safmin = LAPACK_dlamch(&safe);
-  double safmax = 1.0 / safmin;
-  LAPACK_GLOBAL(dlabad, DLABAD)(&safmin, &safmax);
-  const double smlnum = std::sqrt(safmin) / eps;
-  const double bignum = 1.0 / smlnum;
-
-  const Scaling as = scale_into_range(n, a, lda, smlnum, bignum, work);
-  const Scaling bs = scale_into_range(n, b, ldb, smlnum, bignum, work);
+  // Bring A and B into the range the QZ iteration works in.
+  const gges::Range range = gges::working_range();
+  const double safmin = range.safmin, safmax = range.safmax;
+  const Scaling as = gges::scale_into_range(n, a, lda, range, work);
+  const Scaling bs = gges::scale_into_range(n, b, ldb, range, work);
 
   // Work layout: left and right permutation records (n each), then tau and the
   // workspace of the factorizations.
@@ -138,13 +106,7 @@ void dggesa(char jobvsl, char jobvsr, char sort, SelectReal selctg, la_int n, do
   LAPACK_dhgeqz(&schur, &jobvsl, &jobvsr, &n, &ilo, &ihi, a, &lda, b, &ldb, alphar, alphai, beta, vsl, &ldvsl,
                 vsr, &ldvsr, work + iwrk, &lw, &ierr);
   if (ierr != 0) {
-    if (ierr > 0 && ierr <= n) {
-      info = ierr;
-    } else if (ierr > n && ierr <= 2 * static_cast<idx>(n)) {
-      info = ierr - n;
-    } else {
-      info = n + 1;
-    }
+    info = gges::qz_failure(ierr, n);
     work[0] = maxwrk;
     return;
   }
@@ -153,10 +115,10 @@ void dggesa(char jobvsl, char jobvsr, char sort, SelectReal selctg, la_int n, do
   if (wantst) {
     // The selection sees the eigenvalues at the scale of the A and B passed in.
     if (as.on) {
-      scale('G', as.to, as.norm, n, 1, alphar, n);
-      scale('G', as.to, as.norm, n, 1, alphai, n);
+      lascl('G', as.to, as.norm, n, 1, alphar, n);
+      lascl('G', as.to, as.norm, n, 1, alphai, n);
     }
-    if (bs.on) scale('G', bs.to, bs.norm, n, 1, beta, n);
+    if (bs.on) lascl('G', bs.to, bs.norm, n, 1, beta, n);
     for (la_int j = 0; j < n; ++j) bwork[j] = selctg(alphar[j], alphai[j], beta[j], stake);
 
     const la_int ijob = 0, liwork = 1;
@@ -205,13 +167,13 @@ void dggesa(char jobvsl, char jobvsr, char sort, SelectReal selctg, la_int n, do
 
   // Undo the scaling: S is quasi-triangular ('H'), T triangular ('U').
   if (as.on) {
-    scale('H', as.to, as.norm, n, n, a, lda);
-    scale('G', as.to, as.norm, n, 1, alphar, n);
-    scale('G', as.to, as.norm, n, 1, alphai, n);
+    lascl('H', as.to, as.norm, n, n, a, lda);
+    lascl('G', as.to, as.norm, n, 1, alphar, n);
+    lascl('G', as.to, as.norm, n, 1, alphai, n);
   }
   if (bs.on) {
-    scale('U', bs.to, bs.norm, n, n, b, ldb);
-    scale('G', bs.to, bs.norm, n, 1, beta, n);
+    lascl('U', bs.to, bs.norm, n, n, b, ldb);
+    lascl('G', bs.to, bs.norm, n, 1, beta, n);
   }
 
   if (wantst) {

@@ -14,7 +14,7 @@
 
 #include <cstddef>
 
-#include "mylib/lapack/lapack.hpp"
+#include "mylib/lapack/gges_common.hpp"
 
 namespace tk {
 
@@ -22,13 +22,9 @@ namespace tk {
 using SelectReal = la_logical (*)(const double& alphar, const double& alphai, const double& beta,
                                   const double& stake);
 
-// XERBLA's signature: routine name (blank padded), the position of the invalid
-// argument, the name's length.
-using ErrorHandler = void (*)(const char* srname, const la_int* info, std::size_t srname_len);
-
 // Receives dggesa's invalid-argument reports. LAPACK's XERBLA unless replaced;
 // the modules check their arguments first, so none of them reaches it.
-extern ErrorHandler dggesa_xerbla;
+extern XerblaHandler dggesa_xerbla;
 
 // Smallest lwork dggesa accepts for order n (also for n = 0): 7*(n+1) + 16.
 constexpr idx dggesa_min_work(idx n) { return 7 * (n + 1) + 16; }

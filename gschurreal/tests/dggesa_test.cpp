@@ -145,7 +145,7 @@ bool same_bits(const std::vector<double>& x, const std::vector<double>& y) {
 struct ErrorRecorder {
   static std::vector<std::string> names;
   static std::vector<la_int> args;
-  tk::ErrorHandler saved;
+  tk::XerblaHandler saved;
   ErrorRecorder() : saved(tk::dggesa_xerbla) {
     names.clear();
     args.clear();
