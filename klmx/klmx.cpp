@@ -104,7 +104,7 @@ void klmx_d_f(ConstView<double> u, ConstView<double> v, ConstView<double> w, Con
 void klmx_c_f(ConstView<cplx> u, ConstView<cplx> v, ConstView<cplx> w, ConstView<double> f,
               ConstView<cplx> c, MatrixView<cplx> m) {
   check_shapes("klmx_c_f", u, v, w, f, c, m);
-  // F widened once (imaginary parts 0): the row products are then the zgemm that
+  // F widened once (zero imaginary parts): the row products are then the zgemm that
   // mymatmulcd makes, without widening F again for every row.
   const idx n = f.rows;
   Matrix<cplx> fc(n, n);
