@@ -21,11 +21,17 @@ std::string trimmed(const std::string& s) {
 
 }  // namespace
 
-std::string format_i5(long v) {
+std::string format_i5(long long v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%5ld", v);
+  std::snprintf(buf, sizeof buf, "%5lld", v);
   std::string s(buf);
   return s.size() > 5 ? std::string(5, '*') : s;
+}
+
+std::string i5_left(long long v, std::size_t width) {
+  std::string text = trimmed(format_i5(v));
+  text.resize(width, ' ');
+  return text;
 }
 
 std::string wrtfmt(long count, long width, long decimals) {

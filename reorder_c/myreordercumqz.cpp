@@ -1,17 +1,10 @@
 #include "reorder_c/myreordercumqz.hpp"
 
-#include <cstdio>
+#include "mylib/writeformat.hpp"
 
 namespace tk {
 
-std::string diagnostic_text(idx v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%td", v);
-  std::string text(buf);
-  if (text.size() > 5) text = "*****";
-  text.resize(1024, ' ');
-  return text;
-}
+std::string diagnostic_text(idx v) { return i5_left(static_cast<long long>(v), 1024); }
 
 namespace {
 

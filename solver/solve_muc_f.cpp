@@ -36,10 +36,7 @@ double smith_modulus(cplx x, cplx y) {
 }  // namespace
 
 std::string solve_status_text(la_int status) {
-  std::string text = format_i5(static_cast<long>(status));
-  text.erase(0, text.find_first_not_of(' '));
-  text.resize(40, ' ');
-  return text;
+  return i5_left(static_cast<long long>(status), 40);
 }
 
 std::vector<std::string> solve_muc_f(ConstView<double> a, ConstView<double> b, double stake, MatrixView<double> f,
