@@ -2,19 +2,14 @@
 
 #include "gschur/gschur_driver.hpp"
 #include "reorder_c/myreorder.hpp"
+#include "reorder_c/myreordercumqz.hpp"
 
 namespace tk {
 
 std::string myreorder_cumqz(ConstView<double> a, ConstView<double> b, double ifst, double ilst,
                             MatrixView<cplx> s, MatrixView<cplx> t, MatrixView<cplx> q, MatrixView<cplx> z) {
+  start_cumulative(a, b, s, t, q, z);
   const idx n = a.rows;
-  if (a.cols != n || b.rows != n || b.cols != n) {
-    throw Error("A and B must both be " + std::to_string(n) + " by " + std::to_string(n));
-  }
-  set_zero(s);
-  set_zero(t);
-  set_zero(q);
-  set_zero(z);
   // The solver's build: an unordered decomposition and then the threshold reordering,
   // whose leading set at stake 1 is |S_ii| >= |T_ii|.
   gschur(a, b, 1.0, GschurBuild::Solver, s, t, q, z);

@@ -35,8 +35,8 @@ void gschur_diagnostic(ConstView<double> a, ConstView<double> b, const Report& r
 
 }  // namespace
 
-void myreordercumqz(ConstView<double> a, ConstView<double> b, MatrixView<cplx> s, MatrixView<cplx> t,
-                    MatrixView<cplx> q, MatrixView<cplx> z, const Report& report) {
+void start_cumulative(ConstView<double> a, ConstView<double> b, MatrixView<cplx> s, MatrixView<cplx> t,
+                      MatrixView<cplx> q, MatrixView<cplx> z) {
   const idx n = a.rows;
   if (a.cols != n || b.rows != n || b.cols != n) {
     throw Error("A and B must both be " + std::to_string(n) + " by " + std::to_string(n));
@@ -45,6 +45,11 @@ void myreordercumqz(ConstView<double> a, ConstView<double> b, MatrixView<cplx> s
   set_zero(t);
   set_zero(q);
   set_zero(z);
+}
+
+void myreordercumqz(ConstView<double> a, ConstView<double> b, MatrixView<cplx> s, MatrixView<cplx> t,
+                    MatrixView<cplx> q, MatrixView<cplx> z, const Report& report) {
+  start_cumulative(a, b, s, t, q, z);
   gschur_diagnostic(a, b, report);
 }
 

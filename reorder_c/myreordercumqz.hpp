@@ -20,6 +20,11 @@ using Report = std::function<void(const std::string&)>;
 // The text of one report: e.g. "4" followed by 1023 blanks.
 std::string diagnostic_text(idx v);
 
+// The start of both cumulative reorderings: A and B must be N by N (N = rows of A),
+// and S, T, Q, Z are set to zero.
+void start_cumulative(ConstView<double> a, ConstView<double> b, MatrixView<cplx> s, MatrixView<cplx> t,
+                      MatrixView<cplx> q, MatrixView<cplx> z);
+
 // S, T, Q, Z <- 0, then the diagnostic QZ driver at stake 1. No exchange follows.
 void myreordercumqz(ConstView<double> a, ConstView<double> b, MatrixView<cplx> s, MatrixView<cplx> t,
                     MatrixView<cplx> q, MatrixView<cplx> z, const Report& report);
