@@ -1,8 +1,8 @@
 #include "reorder_c/myreorder_cumqz.hpp"
 
-#include "gschur/gschur_driver.hpp"
+#include "gschur/gschur.hpp"
 #include "reorder_c/myreorder.hpp"
-#include "reorder_c/myreordercumqz.hpp"
+#include "reorder_c/myreordercumqz_diagnostic.hpp"
 
 namespace tk {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "gschur/gschur_driver.hpp"
+#include "gschur/gschur.hpp"
 #include "mylib/core/matrix.hpp"
 #include "mylib/solve.hpp"
 

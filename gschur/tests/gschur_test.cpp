@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "gschur/gschur_driver.hpp"
+#include "gschur/gschur.hpp"
 #include "gschur/myreorder_thresh.hpp"
 #include "mylib/tests/xerbla_spy.hpp"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "reorder_c/myreordercumqz.hpp"
+#include "reorder_c/myreordercumqz_diagnostic.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 // <= 0. A position that truncates outside 1..N (0.5, N + 1) returns the form
 // unchanged with a warning naming it (positionOutside); a move stopped by a refused
 // swap (two eigenvalues too close to swap) gives a warning too (reorderFailed).
-#include "reorder_c/index_args.hpp"
+#include "reorder_c/reorder_index_mex.hpp"
 #include "reorder_c/myreorder.hpp"
 
 namespace {

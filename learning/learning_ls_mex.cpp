@@ -29,7 +29,7 @@
 // failure of the eigenvalue routine ("eigFailed").
 #include <string>
 
-#include "learning/learning_gate.hpp"
+#include "learning/learning_args.hpp"
 #include "learning/learning_inputs.hpp"
 #include "learning/ls_learning.hpp"
 

@@ -1,4 +1,4 @@
-#include "gschur/gschur_driver.hpp"
+#include "gschur/gschur.hpp"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "kalman/kalman_gate.hpp"
+#include "kalman/kalman_args.hpp"
 
 #include <cmath>
 #include <string>

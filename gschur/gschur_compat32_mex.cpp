@@ -12,7 +12,7 @@
 // and of same size"; inputs that are not double matrices; an empty stake.
 // Warnings: a failed QZ iteration (qzFailed; the outputs are then not a Schur form)
 // and an ordering stopped by a refused swap (reorderFailed).
-#include "gschur/gschur_driver.hpp"
-#include "gschur/gschur_gate.hpp"
+#include "gschur/gschur.hpp"
+#include "gschur/gschur_mex.hpp"
 
 TK_MEX_GATEWAY(tk::gschur_gate<tk::GschurBuild::Compat32>)

@@ -2,7 +2,7 @@
 // shape check and how the QZ is ordered.
 #pragma once
 
-#include "gschur/gschur_driver.hpp"
+#include "gschur/gschur.hpp"
 #include "mylib/mex/gateway.hpp"
 
 namespace tk {

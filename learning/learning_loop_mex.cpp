@@ -29,7 +29,7 @@
 // input). Warnings (kinds singularSolve, eigFailed) when a LAPACK step failed.
 #include <cmath>
 
-#include "learning/learning_gate.hpp"
+#include "learning/learning_args.hpp"
 #include "learning/learning_inputs.hpp"
 #include "learning/loop_learn.hpp"
 

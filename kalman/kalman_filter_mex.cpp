@@ -18,7 +18,7 @@
 // Inputs after the ninth are ignored. Errors: "Wrong number of outputs (1) and/or
 // inputs (9)" unless called with one output and at least nine inputs; inputs that are
 // not double matrices or whose shapes do not fit (the message names the input).
-#include "kalman/kalman_gate.hpp"
+#include "kalman/kalman_args.hpp"
 
 namespace {
 

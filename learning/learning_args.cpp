@@ -1,4 +1,4 @@
-#include "learning/learning_gate.hpp"
+#include "learning/learning_args.hpp"
 
 #include <cmath>
 #include <string>

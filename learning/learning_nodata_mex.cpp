@@ -25,7 +25,7 @@
 // Errors: "Wrong number of outputs (6) or inputs (17)"; inputs that are not double
 // matrices, of the wrong shape, or index entries outside their range (the message names
 // the input). Warnings (kinds singularSolve, eigFailed) when a LAPACK step failed.
-#include "learning/learning_gate.hpp"
+#include "learning/learning_args.hpp"
 
 namespace {
 

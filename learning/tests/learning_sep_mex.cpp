@@ -4,7 +4,7 @@
 // A module for the tests alone (test-mex/ in the build directory): one period of
 // ls_learning_sep, the learning step of kalman_learning, with the shocks inferred from
 // obs through Z (k x n) when infer is 1 or NaN.
-#include "learning/learning_gate.hpp"
+#include "learning/learning_args.hpp"
 
 namespace {
 

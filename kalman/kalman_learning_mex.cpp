@@ -31,9 +31,9 @@
 // learning steps' LAPACK failures ("singularSolve", "eigFailed").
 #include <string>
 
-#include "kalman/kalman_gate.hpp"
+#include "kalman/kalman_args.hpp"
 #include "kalman/mykalfor_fast_learn.hpp"
-#include "learning/learning_gate.hpp"
+#include "learning/learning_args.hpp"
 #include "learning/learning_inputs.hpp"
 
 namespace {

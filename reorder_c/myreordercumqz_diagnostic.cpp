@@ -1,4 +1,4 @@
-#include "reorder_c/myreordercumqz.hpp"
+#include "reorder_c/myreordercumqz_diagnostic.hpp"
 
 #include "mylib/writeformat.hpp"
 
