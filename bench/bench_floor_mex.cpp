@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Z = bench_floor(m, n, complex, filled)
 //
 // The host's floor for a module that returns an m x n matrix: creates the output

@@ -2,6 +2,9 @@ function bench_gschur ()
   % gschur against Octave's qz of the complex pencil followed by ordqz with the same
   % selection (|S_ii| >= |T_ii| / stake leading), and reorder_thresh against ordqz
   % alone on the same form; random real pencils.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   stake = 1;
   randn ("state", 42);
   for n = [10 30 60]

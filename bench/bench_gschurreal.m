@@ -1,6 +1,9 @@
 function bench_gschurreal ()
   % gschurreal against Octave's qz followed by ordqz with the same selection
   % (|lambda| > stake leading), on random real pencils.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   stake = 1;
   randn ("state", 42);
   for n = [10 30 60]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // bench_host(ops, X)
 //
 // The host's own cost of reading an input, for the memory benchmark: calls the MEX

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [Z1, ..., Zk] = bench_io_floor(shapes, X1, X2, ...)
 //
 // The host's floor for a module with these inputs and outputs: reads the counts and

@@ -4,6 +4,9 @@ function bench_kalman ()
   % (100, 10, 200), with the host's BLAS settings as they are. The compute bound is
   % the filter's flops (two n x n products per period dominate) at the speed of the
   % module's own time update, measured by a run without observables.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   sizes = [10 3 200; 40 7 200; 100 10 200];
   for k = 1:rows (sizes)
     [n, p, T] = deal (sizes(k,1), sizes(k,2), sizes(k,3));

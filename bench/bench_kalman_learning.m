@@ -5,6 +5,9 @@ function bench_kalman_learning ()
   % the flops of the periods (filter, prediction and learning step as the steps are
   % fixed) at single-thread dgemm speed, measured in the same run by the time update
   % of kalman_filter without observables (its two n x n products per period).
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   addpath (fullfile (fileparts (mfilename ("fullpath")), "..", "tests", "octave"));
   sizes = [10 3 4 200; 40 7 9 200];
   for k = 1:rows (sizes)

@@ -1,6 +1,9 @@
 function bench_klmx ()
   % klmx_real and klmx_complex at m = n = 40 against the vec/Kronecker solve a user
   % would otherwise write: vec(X) = (kron (F.', U) - kron (I, V)) \ vec(C), M = W*X.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   randn ("seed", 1); rand ("seed", 1);
   for s = [10 10; 40 40; 80 80]'
     m = s(1); n = s(2);

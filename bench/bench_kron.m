@@ -6,6 +6,9 @@ function bench_kron ()
   % u", how these modules create theirs, since they write every element). Octave
   % copies every output of a module on return, which kron does not pay. Ratios
   % above 1 mean the module is faster.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   floor_dir = fullfile (fileparts (which ("tensprod_d")), "..", "bench-mex");
   have_floor = exist (fullfile (floor_dir, "bench_floor.mex"), "file");
   if (have_floor)

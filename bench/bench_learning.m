@@ -6,6 +6,9 @@ function bench_learning ()
   % in build/bench-mex), the arithmetic of one period (learning_loop's time per period
   % over 1000 periods, which holds the same period plus three normal draws) and what is
   % left: the module's own overhead.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   n = 10;  k = 3;  reg = [1 2 3 4];  fwd = 5:7;  fwds = 1:3;  T = 10000;
   m = model (n, k, reg);
   args = {m.A1, m.A2, m.A3, m.Mx, zeros(1, n), 0.02, reg(:), m.pick, zeros(n, 1), m.PLM, eye(4), 0, T, fwd, fwds, [1 12 23]};

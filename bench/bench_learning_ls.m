@@ -4,6 +4,9 @@ function bench_learning_ls ()
   % run in a loop inside one call, bench_ls_learning, with work arrays allocated for
   % each run as in the module), next to the host's own floor for a call with the same
   % 14 inputs and 6 outputs (bench_io_floor).
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   addpath (fullfile (fileparts (mfilename ("fullpath")), "..", "tests", "octave"));
   for sz = [10 3 4; 10 3 10]'
     [n, ns, nreg] = deal (sz(1), sz(2), sz(3));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // t = bench_ls_learning(K, A1, A2, A3, Mx, obs, Z, gain, nfixed, truenonzero_,
 //                       picknonzero, states_old, PLM_old, PLM_R_old, infer)
 //

@@ -8,6 +8,9 @@ function bench_memory (ncalls)
   % or both, and does nothing else. The resident size moves in pages, so figures
   % below about 0.2 KB per 1000 calls are noise. Warnings are switched off for the
   % loops (the modules still queue and raise them).
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   if (nargin < 1)
     ncalls = 20000;
   endif

@@ -5,6 +5,9 @@ function bench_parcases ()
   % to the physical cores), and the layer's own cost per case. Each worker count
   % gets the same work per worker (cases of 25 likelihoods, about 2 s per
   % worker), after a warm-up call that starts its pool.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   if (! exist ("parcases"))
     printf ("parcases is not on the path (addpath build/parallel): skipped\n");
     return;

@@ -1,6 +1,9 @@
 function bench_ratexsplit ()
   % ratexsplit against the same solution written in plain Octave (ordered complex QZ,
   % then F = -W22 \ W21 and P = Z11 * (S11 \ T11) / Z11), on random saddle-path models.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   randn ("state", 42); rand ("state", 42);
   for m = [2 5 15 30]
     [A, B] = model (m);

@@ -1,6 +1,9 @@
 function L = tk_kalman_batch (c)
   % The likelihoods of the model c.m (tk_kalman_model) with its transition
   % matrix scaled by each of c.rho: one batch of work for a parallel benchmark.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   m = c.m;
   L = zeros (size (c.rho));
   for k = 1:numel (c.rho)

@@ -2,6 +2,9 @@ function m = tk_kalman_model (n, p, T, seed)
   % A stable state-space model of n states, p observables (and p shocks) with T
   % periods of data simulated from it, the inputs of kalman_filter in the fields
   % Y, A, Z, B, S, H, s0, P0.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   randn ("seed", seed);
   A = randn (n); A = 0.95 * A / max (abs (eig (A)));
   r = p;

@@ -1,6 +1,9 @@
 function t = tk_time (f, budget)
   % Seconds per call of F: the median of several batches, each batch repeating F
   % enough times to last about BUDGET/5 seconds (default BUDGET 0.5 s).
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   if (nargin < 2)
     budget = 0.5;
   endif

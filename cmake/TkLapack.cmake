@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # LAPACK and BLAS with one integer width for every call.
 #
 # Default: 32-bit integers (the LAPACK that GNU Octave uses).

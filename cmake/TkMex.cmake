@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Building the modules as MEX files.
 #
 # TK_MEX_HOST selects the host the modules are built for:

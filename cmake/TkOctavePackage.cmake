@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Makes the Octave package: cmake -DTK_SOURCE_DIR=<source> -DTK_PACKAGE=<file.tar.gz>
 #   -DTK_VERSION=<version> -P TkOctavePackage.cmake
 #

@@ -1,5 +1,8 @@
 function demo_10_kron ()
   % Kronecker products: the toolkit's tensprod_d and tensprod_c against Octave's kron.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   A = [1 2; 3 4];
   B = [0 1; 1 0];
   C = tensprod_d (A, B);

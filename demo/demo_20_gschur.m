@@ -1,6 +1,9 @@
 function demo_20_gschur ()
   % Ordered complex QZ: the positions with |S_ii| >= |T_ii| / stake lead; reorder_thresh
   % moves the others to the front of an existing form.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   A = diag ([0.5 2 0.9 3]); B = eye (4);
   [S, T, Q, Z] = gschur (A, B, 1);
   disp ("[S, T, Q, Z] = gschur (diag ([0.5 2 0.9 3]), eye (4), 1):");

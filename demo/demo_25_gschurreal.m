@@ -1,5 +1,8 @@
 function demo_25_gschurreal ()
   % Ordered real QZ: the eigenvalues beyond the stake lead, a complex pair as one block.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   A = [0.5 0 0; 0 1 -2; 0 2 1];          # eigenvalues 0.5 and 1 +- 2i
   B = eye (3);
   [S, T, Q, Z] = gschurreal (A, B, 1);

@@ -1,5 +1,8 @@
 function demo_30_ratexsplit ()
   % The stable solution x2 = F*x1, x1(t+1) = P*x1(t) of A*x(t+1) = B*x(t).
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   B = [1.2 1; 0 0.9];
   [F, P, mo] = ratexsplit (eye (2), B, 1);
   printf ("A = I, B = [1.2 1; 0 0.9]: F = %g, P = %g, moduli %s\n", F, P, mat2str (mo.', 4));

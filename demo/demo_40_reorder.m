@@ -1,5 +1,8 @@
 function demo_40_reorder ()
   % Reordering a generalized Schur form: moving one eigenvalue to a chosen place.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   A = [1 2 0; 0 3 1; 0 0 0.5];
   B = eye (3);
   [S, T, Q, Z] = qz (A, B);   % triangular here, so also a complex form

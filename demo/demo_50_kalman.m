@@ -1,6 +1,9 @@
 function demo_50_kalman ()
   % Kalman-filter likelihoods: kalman_filter and kalman_filter_trend on a small
   % AR(1) model observed with noise, against the textbook filter in Octave.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   randn ("seed", 50);
   a = 0.9; q = 1; h = 0.5; T = 100;
   x = 0; y = zeros (T, 1);

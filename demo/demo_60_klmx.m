@@ -1,6 +1,9 @@
 function demo_60_klmx ()
   % Generalized Sylvester equations U*X*F - V*X = C on a generalized Schur pair:
   % klmx_real (real, with 2 x 2 blocks) and klmx_complex (complex U, V, C, real F).
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   randn ("seed", 60);
   m = 6; n = 4;
   [U, V] = qz (randn (m), randn (m) + 3 * eye (m));      # real form: U quasi-triangular

@@ -1,6 +1,9 @@
 function demo_90_utilities ()
   % Utilities: the covariance of selected variables over a horizon, a BLAS product
   % and zero matrices.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   PHI = [0.9 0.1; 0 0.5];                # law of motion of the state
   MSH = eye (2);  Sigma = diag ([1 0.25]);
   Pi = [1 0; 1 1];                       # the variables: s1 and s1 + s2

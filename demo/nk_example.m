@@ -19,6 +19,8 @@ function varargout = nk_example (outdir)
 % The demo only adds or overwrites the files nk_*.png in outdir; it deletes nothing.
 % res holds the numbers behind the tables (residual, moduli, estimates, files).
 
+% SPDX-License-Identifier: BSD-3-Clause
+
   if (nargin < 1 || isempty (outdir))
     outdir = fullfile (pwd, 'demo_output');
   end

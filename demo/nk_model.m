@@ -31,6 +31,8 @@ function [A, B, names, m] = nk_model (par)
 % rho_g, rho_u (the shock standard deviations do not enter A and B).
 % names lists the variables of x, m is the number of predetermined ones.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
   names = {'g', 'u', 'i(t-1)', 'y', 'pi', 'aux'};
   m = 3;
   [G, U, I, Y, P, X] = deal (1, 2, 3, 4, 5, 6);   % positions in x

@@ -20,6 +20,8 @@ function lm = nk_model_learning (par, sd_shock)
 % regressors. lm holds A1, A2, A3, Mx, truenonzero_, picknonzero, truefwd,
 % truefwds, Z (the observables y and pi) and names.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
   [G, U, I, Y, P] = deal (1, 2, 3, 4, 5);   % positions in x
   n = 5;
   A1 = zeros (n); A2 = zeros (n); A3 = zeros (n); Mx = zeros (n, 2);

@@ -4,6 +4,9 @@ function varargout = run_demo (outdir)
 % simulated and estimated, with its plots written into outdir (default
 % demo_output/ under the current folder). The modules must be on the path
 % (addpath of the build's mex folder). Returns the results of nk_example.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
   if (nargin < 1)
     outdir = '';
   end

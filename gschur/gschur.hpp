@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Ordered complex QZ of a real pencil:
 //
 //   S = Q^H * A * Z,  T = Q^H * B * Z   upper triangular,  Q, Z unitary,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [S, T, Q, Z] = gschur(A, B, stake)      (the build of the 32-bit Linux module)
 //
 //   A, B   real N x N (imaginary parts are ignored)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The body shared by the two gateways of the module gschur; the build decides the
 // shape check and how the QZ is ordered.
 #pragma once

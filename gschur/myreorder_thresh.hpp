@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Threshold reordering of a complex generalized Schur form (S, T, Q, Z) of a pencil
 // (A, B): the diagonal positions that pass a modulus test against the stake are
 // moved, in their order, to the leading places (ZTGSEN), the others follow in their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [S2, T2, Q2, Z2] = reorder_thresh(S, T, Q, Z, stake)
 //
 //   S, T, Q, Z  a complex generalized Schur form, N x N each (N = rows of S): S, T

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Complex generalized Schur decomposition with a run-time selection threshold.
 //
 // zggesmy is LAPACK's ZGGES with one more argument, the stake, handed unchanged to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Real generalized Schur decomposition with a run-time selection threshold.
 //
 // dggesa is LAPACK's DGGES with one more argument, the stake, handed unchanged to

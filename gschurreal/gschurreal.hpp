@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Ordered real QZ: S = Q'*A*Z upper quasi-triangular, T = Q'*B*Z upper triangular,
 // Q and Z orthogonal, with the eigenvalues |alpha| / s > |beta| leading (conjugate
 // pairs kept together), s = stake when stake > 0 and 1 otherwise.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [S, T, Q, Z] = gschurreal(A, B, stake)
 //
 //   A, B   real N x N, N = rows of A (imaginary parts are ignored)

@@ -55,3 +55,5 @@
 % reorder_index_*: four; ratexsplit: three; kalman_learning: two;
 % kalman_filter, kalman_filter_trend, matprod: one, so assign the result also
 % at the prompt). Type help <module> for a module's call, conventions and example.
+
+% SPDX-License-Identifier: BSD-3-Clause

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "kalman/kalman_args.hpp"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The inputs that kalman_filter, kalman_filter_trend and kalman_learning share (inputs 1 to 9), read
 // and checked in the order every gateway follows: classes, then shapes, then values.
 #pragma once

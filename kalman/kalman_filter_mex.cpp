@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // L = kalman_filter(Y, A, Z, B, Sigma, H, s0, P0, t0)
 //
 // Negative log-likelihood (without the constant in ln 2*pi) of the state-space model

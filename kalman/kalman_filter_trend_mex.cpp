@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // L = kalman_filter_trend(Y, A, Z, B, Sigma, H, s0, P0, t0, c, g)
 //
 // The likelihood of kalman_filter for data with a deterministic linear trend: in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [L, nrejected] = kalman_learning(data, T, Z, R, Qt, H, states_0, P_0, train, A1, A2, A3,
 //     Mx, truenonzero_, picknonzero, gain, scaling, re, PLM0, PLM_R0, truefwd, truefwds)
 //

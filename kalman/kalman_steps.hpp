@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The steps that every filter of this folder shares: the scalar measurement update
 // of one observable and the time update. They are compiled with the filters (no
 // fused multiply-adds, one result for every processor-specific clone of a loop), so

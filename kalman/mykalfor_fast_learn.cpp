@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "kalman/mykalfor_fast_learn.hpp"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Likelihood of a linear state-space model whose law of motion is re-estimated every
 // period by adaptive least-squares learning:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Likelihood of a linear state-space model by a Kalman filter that takes the
 // observables of a period one at a time (scalar updates, no matrix inversion):
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Generalized Sylvester equations U*X*F - V*X = C on a (quasi-)triangular pair,
 // solved by back substitution over the rows of X; the result is M = W*X.
 //

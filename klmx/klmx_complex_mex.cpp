@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // M = klmx_complex(U, V, W, F, C)
 //
 //   Solves U*X*F - V*X = C for complex X by back substitution over the rows of X,

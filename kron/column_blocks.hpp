@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The split of a Kronecker product's work among threads: the columns of A in
 // contiguous blocks, one block per thread. Column j of A determines columns
 // j*nb .. (j+1)*nb - 1 of C alone, so the blocks write disjoint parts of C.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "kron/kron_c.hpp"
 
 #include "kron/column_blocks.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Kronecker product of complex matrices: C = A (x) B,
 // C(i*mb + k, j*nb + l) = A(i, j) * B(k, l) (counted from 0), each element one
 // complex product (a + bi)(c + di) = (ac - bd) + (ad + bc)i.

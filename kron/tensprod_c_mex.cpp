@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // C = tensprod_c(A, B)
 //
 //   A: ma x na complex, B: mb x nb complex (a real input is taken with zero

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "kron/tensprod_d.hpp"
 
 #include "kron/column_blocks.hpp"

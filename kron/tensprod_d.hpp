@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Kronecker product of real matrices: C = A (x) B,
 // C(i*mb + k, j*nb + l) = A(i, j) * B(k, l) (counted from 0); one product per element.
 #pragma once

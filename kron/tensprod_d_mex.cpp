@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // C = tensprod_d(A, B)
 //
 //   A: ma x na real, B: mb x nb real (imaginary parts are ignored)

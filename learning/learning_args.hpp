@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // What the gateways of learning_nodata and learning_loop share.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Input checks that learning_ls and kalman_learning add to the shared learning ones.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [PLM_new, T_new, R_new, nflagged, PLM_R_new, PLM_path] = learning_loop(A1, A2, A3, Mx, Z,
 //     gain, truenonzero_, picknonzero, states_0, PLM0, PLM_R0, unused, nperiods, truefwd,
 //     truefwds, recidx)

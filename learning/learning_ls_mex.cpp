@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [PLM_new, T_alm, R_alm, rejected, PLM_R_new, states_new] = learning_ls(A1, A2, A3, Mx,
 //     obs, Z, gain, nfixed, truenonzero_, picknonzero, states_old, PLM_old, PLM_R_old, infer)
 //

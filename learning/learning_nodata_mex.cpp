@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [PLM_new, T_new, R_new, rejected, PLM_R_new, states_new] = learning_nodata(A1, A2, A3, Mx,
 //     obs, Z, T_old, R_old, gain, truenonzero_, picknonzero, states_old, PLM_old, PLM_R_old,
 //     infer, truefwd, truefwds)

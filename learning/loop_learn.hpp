@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A simulated learning economy: the ALM of the initial PLM, then nperiods periods of
 // learning without data driven by standard normal shocks.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // One period of adaptive least-squares learning with a perceived law of motion
 // (PLM) whose learned rows form one block, rows nfixed+1..nstate, updated jointly
 // on one regressor vector:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // One period of adaptive least-squares learning of a perceived law of motion (PLM)
 // learned in separate blocks of equations, and its two coefficient steps.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Moduli of the eigenvalues of a real square matrix.
 #pragma once
 

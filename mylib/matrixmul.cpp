@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "mylib/matrixmul.hpp"
 
 #include "mylib/lapack/lapack.hpp"

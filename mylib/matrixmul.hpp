@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Dense matrix products, all through the BLAS (dgemm / zgemm).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Outer and dot products of real vectors.
 #pragma once
 

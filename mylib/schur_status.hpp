@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The statuses of LAPACK's generalized Schur decompositions and reorderings as the
 // warnings the modules give. The outputs stay as LAPACK left them; the warning says
 // what they are worth.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Square linear solves (LU with partial pivoting) and the 1-norm condition estimate.
 // None of them changes its inputs.
 #pragma once

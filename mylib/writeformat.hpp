@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Text of an output format for a row of fixed-point numbers, e.g. "(    3f10.4)".
 #pragma once
 

@@ -16,6 +16,9 @@ function R = gelman_rubin (chains)
   % Example
   %   chains = parcases (@(k) randn (1000, 2), num2cell (1:4));
   %   gelman_rubin (chains)                 # close to 1
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   if (! iscell (chains) || numel (chains) < 2)
     error ("ratexmex:parallel:bad_input", "gelman_rubin: chains must be a cell array of at least 2 chains");
   endif

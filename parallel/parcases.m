@@ -86,6 +86,9 @@ function [results, failed] = parcases (fun, cases, varargin)
   %   chains = parcases (@(s) rwm_chain (y, s, 20000, [0.05 0.2]), ...
   %                      [-0.5 0 0.5 0.9; 0 0 0 0], "Workers", 4);
   %   R = gelman_rubin (cellfun (@(c) c.draws(10001:end,:), chains, "UniformOutput", false))
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   if (nargin < 2)
     print_usage ();
   endif

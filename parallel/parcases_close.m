@@ -7,6 +7,9 @@ function parcases_close ()
   % of parcases, so that the next call starts at once; this ends them. parcases
   % registers it to run when Octave exits: the parallel package's own clean-up
   % at exit (4.0.1) writes to memory already freed when its pool is still open.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   if (exist ("parcellfun_set_nproc"))
     parcellfun_set_nproc (0);
   endif

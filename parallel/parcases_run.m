@@ -11,6 +11,9 @@ function out = parcases_run (dirs, fun, x, seed, varargin)
   % Users call parcases, not this function.
   % The folders are checked and added once for as long as the path stays as
   % they left it (a worker runs many cases).
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   persistent done_dirs done_path;
   out = {false, [], "", ""};
   try

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [S, T, Q, Z] = moveschur_a(A, B, ifst, ilst), moveschur_b(A, B, ifst, ilst)
 //
 // Diagnostic builds (TK_MOVESCHUR_A, TK_MOVESCHUR_B) of shiftschur's set-up: they

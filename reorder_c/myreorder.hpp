@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Moving one eigenvalue of a generalized Schur form to a chosen position.
 //
 // The form: S, T upper triangular (complex) or S upper quasi-triangular and T upper

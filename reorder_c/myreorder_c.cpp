@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "mylib/lapack/lapack.hpp"
 #include "mylib/schur_status.hpp"
 #include "reorder_c/myreorder.hpp"

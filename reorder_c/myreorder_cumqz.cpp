@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "reorder_c/myreorder_cumqz.hpp"
 
 #include "gschur/gschur.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The complex generalized Schur form of a real pencil, ordered at stake 1, with
 // one diagonal position then moved by the caller.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "reorder_c/myreordercumqz_diagnostic.hpp"
 
 #include "mylib/writeformat.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The diagnostic builds behind moveschur_a and moveschur_b: the QZ driver and the
 // decomposition report the sizes they were handed instead of decomposing.
 //

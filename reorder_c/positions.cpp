@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "reorder_c/positions.hpp"
 
 #include <cmath>

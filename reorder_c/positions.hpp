@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The two positions of a move of one diagonal position of an N by N generalized
 // Schur form, as the user gives them: doubles, counted from 1, truncated toward
 // zero. LAPACK's exchange routines (ZTGEXC, DTGEXC) accept only 1 <= ifst, ilst <= N

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [S2, T2, Q2, Z2] = reorder_index_complex(S, T, Q, Z, ifst, ilst)
 //
 //   S, T   N x N complex upper triangular, Q, Z N x N unitary (N = rows of S); an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Argument checks shared by the gateways of reorder_index_complex and
 // reorder_index_real: [S', T', Q', Z'] = module(S, T, Q, Z, ifst, ilst).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [S2, T2, Q2, Z2] = reorder_index_real(S, T, Q, Z, ifst, ilst)
 //
 //   S      N x N real upper quasi-triangular (2 x 2 blocks for complex conjugate

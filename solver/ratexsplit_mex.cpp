@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [F, P, moduli] = ratexsplit(A, B, v)
 //
 //   A, B    real n x n, the model A * x(t+1) = B * x(t) in n = 2m variables, the first

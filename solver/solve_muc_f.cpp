@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "solver/solve_muc_f.hpp"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Stable-manifold solution of the linear rational-expectations model
 //
 //   A * x(t+1) = B * x(t),   x = [x1; x2],  x1 the m predetermined, x2 the m free variables,

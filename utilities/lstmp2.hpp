@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The routine of the lstmp module: a square matrix of zeros.
 #pragma once
 

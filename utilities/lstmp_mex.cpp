@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [X1, ..., X5] = lstmp(A, B)
 //
 //   A: n x anything, B: any double matrix (their data are not read)

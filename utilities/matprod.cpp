@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "utilities/matprod.hpp"
 
 #include "mylib/lapack/lapack.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The product routine of the matprod module (its own, apart from mylib's mymatmul).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // C = matprod(A, B)
 //
 //   A: m x k real, B: k x n real (imaginary parts are ignored; inputs after the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // V = varcov(PHI, Pi, MSH, Sigma, horizon)
 //
 //   PHI:     m x m, law of motion of the state, s(t+1) = PHI*s(t) + MSH*e(t+1)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Covariance of selected variables of a linear model accumulated over a horizon.
 #pragma once
 

@@ -1,6 +1,8 @@
 % The demo: the whole tour runs in a scratch folder and writes readable PNG plots;
 % the worked example's numbers hold up against closed forms and a plain filter.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function [w, h] = png_size (file)
 %!  % width and height from the PNG signature and IHDR chunk; 0 x 0 if not a PNG
 %!  fid = fopen (file, "r");

@@ -52,3 +52,5 @@
 %     norm(Q*S*Z' - A) + norm(Q*T*Z' - B)
 %
 %   See also gschurreal, reorder_thresh, shiftschur, ratexsplit, qz, ordqz.
+
+% SPDX-License-Identifier: BSD-3-Clause

@@ -42,3 +42,5 @@
 %     norm(Q2*S2*Z2' - diag([0.5 2 0.9]))
 %
 %   See also gschur, reorder_index_complex, shiftschur.
+
+% SPDX-License-Identifier: BSD-3-Clause

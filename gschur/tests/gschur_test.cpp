@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // myreorder_thresh and the QZ driver gschur: whatever the path, the result is a
 // generalized Schur form of the pencil with the stake's positions leading.
 #include <gtest/gtest.h>

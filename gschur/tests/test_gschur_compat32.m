@@ -1,5 +1,7 @@
 % gschur, 32-bit build: unordered QZ, then the threshold reordering for a positive stake.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function out = call_with (nout, varargin)
 %!  out = cell (1, nout);
 %!  [out{:}] = gschur (varargin{:});

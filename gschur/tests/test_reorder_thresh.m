@@ -1,5 +1,7 @@
 % reorder_thresh: the positions with |T_ii| * (1/stake) > |S_ii| move to the front.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function out = call_with (nout, varargin)
 %!  out = cell (1, nout);
 %!  [out{:}] = reorder_thresh (varargin{:});

@@ -48,3 +48,5 @@
 %     norm(Q*S*Z' - A) + norm(Q*T*Z' - B)
 %
 %   See also gschur, reorder_index_real, qz, ordqz.
+
+% SPDX-License-Identifier: BSD-3-Clause

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // dggesa against LAPACK's DGGES: the same building blocks in the same order, so the
 // same bits, with DGGES's selection function reading the stake from a variable.
 #include <gtest/gtest.h>

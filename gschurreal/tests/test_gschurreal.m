@@ -1,5 +1,7 @@
 % gschurreal: ordered real QZ, checked against the Schur identities and eig.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function out = call_with (nout, varargin)
 %!  out = cell (1, nout);
 %!  [out{:}] = gschurreal (varargin{:});

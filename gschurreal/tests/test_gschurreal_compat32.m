@@ -1,5 +1,7 @@
 % gschurreal, 32-bit build: one message for the argument counts.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function out = call_with (nout, varargin)
 %!  out = cell (1, nout);
 %!  [out{:}] = gschurreal (varargin{:});

@@ -7,3 +7,5 @@
 % Same function names as in the main module folder, other behaviour: put this
 % folder on the path before the main one to use them. Type help <module>; the
 % Contents.m of the main module folder lists all modules.
+
+% SPDX-License-Identifier: BSD-3-Clause

@@ -73,3 +73,5 @@
 %     L = kalman_filter(Y, A, Z, B, Sigma, H, 0, 0, 1)
 %
 %   See also kalman_filter_trend, kalman_learning, ratexsplit.
+
+% SPDX-License-Identifier: BSD-3-Clause

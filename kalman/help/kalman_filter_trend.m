@@ -37,3 +37,5 @@
 %     L0 = kalman_filter_trend(y, 0.7, 1, 1, 0.2, 0.05, 0, 0, 1, 2, 0)  % worse
 %
 %   See also kalman_filter, kalman_learning.
+
+% SPDX-License-Identifier: BSD-3-Clause

@@ -92,3 +92,5 @@
 %         0, zeros(n), zeros(n), [1; 2], 0)
 %
 %   See also kalman_filter, learning_ls, learning_nodata, learning_loop.
+
+% SPDX-License-Identifier: BSD-3-Clause

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // mykalfor_fast_learn: learning off gives the bits of mykalman_fast, the breakdown
 // keeps the last learning flag, no regressors or observables never reach LAPACK with
 // an empty array, the argument checks, and a reused work struct.

@@ -3,6 +3,8 @@
 % same likelihood), closed-form cases, the first counted period, the penalty and
 % the messages.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function L = kf_multi (Y, A, Z, B, S, H, s, P, t0)
 %!  % The textbook filter: all observables of a period at once.
 %!  [T, p] = size (Y);

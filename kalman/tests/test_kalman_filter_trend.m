@@ -1,6 +1,8 @@
 % kalman_filter_trend: the trend filter against kalman_filter on data with the
 % trend taken out, closed-form cases and the messages.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function m = random_model (n, p, r, T, seed)
 %!  randn ("seed", seed);
 %!  A = randn (n); m.A = 0.9 * A / max (abs (eig (A)));

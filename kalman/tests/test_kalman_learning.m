@@ -4,6 +4,8 @@
 % first counted period, the breakdown, the start of the moment matrix, no
 % regressors, the host's storage kinds, and the messages.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function a = kl_model (n, ns, nreg, ntime, seed)
 %!  % A random stable model whose T-map is well conditioned, data simulated from it,
 %!  % and learning on the first nreg states (rows nreg+1.. learned jointly, the first

@@ -39,3 +39,5 @@
 %     norm(U*X*F - V*X - C)
 %
 %   See also klmx_real, gschur.
+
+% SPDX-License-Identifier: BSD-3-Clause

@@ -43,3 +43,5 @@
 %     norm(U*X*F - V*X - C)
 %
 %   See also klmx_complex, gschurreal.
+
+% SPDX-License-Identifier: BSD-3-Clause

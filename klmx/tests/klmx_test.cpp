@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // klmx_d_f and klmx_c_f: closed-form cases, the Sylvester residual on random
 // quasi-triangular pairs, and the entries that must not be read.
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 % klmx_real and klmx_complex: U*X*F - V*X = C on a (quasi-)triangular pair, M = W*X.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function [U, V] = qtpair (m, blocks, in_u, in_v)
 %!  # Upper triangular with |V(i,i)| >= 3, |U(i,i)| <= ~1; rows (t, t+1) of each t in
 %!  # BLOCKS get subdiagonal entries in U and/or V.

@@ -27,3 +27,5 @@
 %     D = tensprod_c([1+1i 2], 1-1i)       % [2, 2-2i]
 %
 %   See also tensprod_d, kron.
+
+% SPDX-License-Identifier: BSD-3-Clause

@@ -32,3 +32,5 @@
 %     max(max(abs(C - kron(A, B)))) % 0
 %
 %   See also tensprod_c, tensprod_d_f, kron.
+
+% SPDX-License-Identifier: BSD-3-Clause

@@ -24,3 +24,5 @@
 %     C = tensprod_d_f([1 2], [1; 10])   % [1 2; 10 20]
 %
 %   See also tensprod_d, tensprod_c, kron.
+
+% SPDX-License-Identifier: BSD-3-Clause

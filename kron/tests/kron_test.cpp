@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Kronecker products: the element formula, the threaded forms against the
 // sequential one (same bits), the complex product into pairs and into split parts.
 #include <gtest/gtest.h>

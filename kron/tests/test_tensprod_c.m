@@ -1,5 +1,7 @@
 % tensprod_c: the complex Kronecker product against Octave's kron.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!test
 %! rand ("seed", 2); randn ("seed", 2);
 %! shapes = [2 3 4 5; 1 1 3 3; 3 1 1 4; 0 3 2 2; 2 0 3 3; 4 4 0 2; 1 1 1 1; 7 5 6 3; 40 30 25 20];

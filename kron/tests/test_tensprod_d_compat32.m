@@ -1,5 +1,7 @@
 % tensprod_d, 32-bit build: both inputs n x n, n = rows of input 1.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!test
 %! A = magic (3); B = reshape (1:9, 3, 3);
 %! C = tensprod_d (A, B);

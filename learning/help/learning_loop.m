@@ -69,3 +69,5 @@
 %     size(path)                          % 2 by 500: PLM(1,1) and PLM(2,2) over time
 %
 %   See also learning_nodata, learning_ls, kalman_learning.
+
+% SPDX-License-Identifier: BSD-3-Clause

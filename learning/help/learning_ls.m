@@ -76,3 +76,5 @@
 %     PLM
 %
 %   See also learning_nodata, learning_loop, kalman_learning.
+
+% SPDX-License-Identifier: BSD-3-Clause

@@ -67,3 +67,5 @@
 %     PLM
 %
 %   See also learning_ls, learning_loop, kalman_learning.
+
+% SPDX-License-Identifier: BSD-3-Clause

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [PLM_new, T_new, R_new, rejected, PLM_R_new, states_new] = learning_sep(the 17 inputs of
 // learning_nodata)
 //

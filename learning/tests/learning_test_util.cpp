@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "learning/tests/learning_test_util.hpp"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // What the learning tests share: a counter of heap allocations (the test program
 // replaces operator new) and a small random model in the routines' terms.
 #pragma once

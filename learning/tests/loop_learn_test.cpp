@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The normal generator (moments, uniforms below 1, the waiting second draw, one
 // sequence per source) and loop_learn's work sized once per call.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The coefficient steps in closed form; ls_learning_sep and its variant without data
 // on empty dimensions (LAPACK's error handler never runs), with bad indices and
 // shared storage (errors, not crashes), a reused work that allocates nothing, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // ls_learning: closed-form periods, the three rejection tests and what each keeps,
 // no regressors or no states (LAPACK never sees an empty array), the argument
 // checks, and a reused work struct giving the bits of a fresh one.

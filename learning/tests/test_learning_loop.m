@@ -2,6 +2,8 @@
 % ref_ls_learning_sep (tests/octave); with the shock matrix zero the draws do not
 % matter. The generator continues across calls and starts again after clear.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function m = lmodel (seed, n, k, reg, radius)
 %!  randn ("seed", seed);
 %!  r = numel (reg);

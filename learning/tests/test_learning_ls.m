@@ -2,6 +2,8 @@
 % out in Octave (ref_ls_learning, tests/octave), the three rejection tests and what each keeps, the boundaries of
 % the tests, no regressors, the host's storage kinds, and the messages.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function m = lmodel (n, ns, nreg, seed)
 %!  % A random model whose T-map is well conditioned, with its learning state.
 %!  randn ("seed", seed); rand ("seed", seed);

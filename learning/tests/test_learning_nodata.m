@@ -2,6 +2,8 @@
 % the plain Octave reference ref_ls_learning_sep (tests/octave): random stable models
 % run over periods that pass and periods that each guard rejects.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function m = lmodel (seed, n, k, reg)
 %!  randn ("seed", seed);
 %!  r = numel (reg);

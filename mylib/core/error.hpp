@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The toolkit's error type. Routines throw it; the MEX gateway turns the message
 // into a MATLAB/Octave error once every work array has been released.
 #pragma once

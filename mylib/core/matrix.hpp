@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Column-major matrix views and owning work arrays.
 //
 // A view is a data address with rows, columns and leading dimension; element

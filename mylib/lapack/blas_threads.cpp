@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "mylib/lapack/blas_threads.hpp"
 
 #if !defined(_WIN32)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Running the BLAS on the calling thread for the length of one call.
 //
 // OpenBLAS (0.3.21 here) keeps n x n products up to n = 100 on the calling thread

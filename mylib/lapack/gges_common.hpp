@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Pieces shared by the extended generalized Schur drivers (complex zggesmy and real
 // dggesa), which follow LAPACK's ZGGES and DGGES step for step.
 #pragma once

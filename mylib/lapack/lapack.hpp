@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The one place where the toolkit meets LAPACK and BLAS.
 //
 // The integer type of every LAPACK/BLAS argument is la_int (lapack.h's lapack_int):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // What the extended LAPACK drivers need beyond lapack.h: the routines it does not
 // declare (XERBLA, DLABAD, ILAENV), ILAENV's block-size query and the reading of a
 // job character.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The MEX boundary: the one layer between the toolkit's routines and MATLAB's (or
 // GNU Octave's) documented C MEX API. Every gateway uses it:
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The OpenBLAS thread guard: one thread while it lives, the caller's count afterwards,
 // on every path out.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The LAPACK integer of the headers must be the one of the linked library: a
 // 32-bit header linked to a 64-bit library (or the reverse) fails silently.
 #include <gtest/gtest.h>

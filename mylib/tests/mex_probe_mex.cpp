@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A module for the tests of the MEX boundary alone (built into test-mex/, apart from
 // the deliverables):
 //

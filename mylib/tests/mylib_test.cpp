@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The shared numeric library: products, outer and dot products, solves, the
 // condition estimate, eigenvalue moduli and the format text.
 #include <gtest/gtest.h>

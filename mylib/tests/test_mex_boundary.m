@@ -3,6 +3,8 @@
 % before its error, warnings turned into errors, OpenBLAS's thread count after a call.
 % tk_mex_probe (test-mex/ of the build) is a module of the tests' own.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function probe_on_path ()
 %!  addpath (fullfile (fileparts (fileparts (which ("matprod"))), "test-mex"));
 %!  assert (exist ("tk_mex_probe") == 3, "tk_mex_probe not found next to the modules");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "mylib/tests/xerbla_spy.hpp"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The test program's own XERBLA: it stands in for LAPACK's error handler and counts
 // the invalid-argument reports, so a test can assert that none was raised.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // No routine of the library may reach LAPACK's error handler XERBLA (inside Octave it
 // becomes an error thrown through Fortran frames). This test executable replaces
 // XERBLA with a counter and feeds the routines the inputs at the edges: order 0,

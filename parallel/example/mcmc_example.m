@@ -24,6 +24,9 @@ function out = mcmc_example (varargin)
   % Example (from the top of the tree, after a build)
   %   addpath build/mex build/parallel parallel/example
   %   mcmc_example ("Chains", 4, "Draws", 20000)
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   o = struct ("Chains", 4, "Draws", 20000, "Plot", "mcmc_traces.png");
   pass = {};
   for k = 1:2:numel (varargin)

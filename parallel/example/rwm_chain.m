@@ -12,6 +12,9 @@ function chain = rwm_chain (y, start, ndraws, step)
   % for a reproducible chain.
   % Output: struct with draws (ndraws by 2: a, q) and accepted (the share of
   % proposals accepted).
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   theta = start(:)';
   lp = log_post (y, theta);
   draws = zeros (ndraws, 2);

@@ -3,6 +3,8 @@
 % serial loop, failed cases, a host that cannot be reached, the refusal to run
 % a cluster without TLS, and a host process killed in mid-case.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function c = connect_all ()
 %!  # With TLS-SRP where the package has it; otherwise the servers run without
 %!  # authentication inside the closed namespaces of the test, and the test (not

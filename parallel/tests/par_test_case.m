@@ -3,6 +3,9 @@ function r = par_test_case (c)
   % with noise at the coefficient c.theta over the data c.y, then draws of every
   % generator the seeds reach. With c.fail set the case raises an error; with
   % c.pidfile set it writes its process id there and then waits c.wait seconds.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   if (isfield (c, "fail") && c.fail)
     error ("ratexmex:test:asked", "case asked to fail at theta %g", c.theta);
   endif

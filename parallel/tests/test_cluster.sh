@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # A cluster of two pserver processes on this machine, each in a network
 # namespace of its own with a host name of its own (a server keeps its pid file
 # by host name), joined by a bridge in a third namespace where the client runs.

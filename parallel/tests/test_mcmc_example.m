@@ -2,6 +2,8 @@
 % run one after another, the sampler mixes (acceptance, R-hat near 1), the trace
 % plot is a PNG; gelman_rubin against its formula written out.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!shared ex
 %! ex = fullfile (fileparts (which ("tk_run_test")), "..", "..", "parallel", "example");
 %! addpath (fullfile (fileparts (which ("kalman_filter")), "..", "parallel"), ex);

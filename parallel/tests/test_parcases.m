@@ -3,6 +3,8 @@
 % serial fallback without the parallel package, bad options, and the one place
 % where parallel runs are not independent: learning_loop's own generator.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function here = test_dir ()
 %!  here = fullfile (fileparts (which ("tk_run_test")), "..", "..", "parallel", "tests");
 %!endfunction

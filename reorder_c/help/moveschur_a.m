@@ -30,3 +30,5 @@
 %     isequal(S, zeros(3))
 %
 %   See also moveschur_b, shiftschur.
+
+% SPDX-License-Identifier: BSD-3-Clause

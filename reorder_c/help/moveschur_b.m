@@ -30,3 +30,5 @@
 %     size(Z)
 %
 %   See also moveschur_a, shiftschur.
+
+% SPDX-License-Identifier: BSD-3-Clause

@@ -42,3 +42,5 @@
 %     norm(Q2*S2*Z2' - S)
 %
 %   See also reorder_index_real, reorder_thresh, shiftschur, gschur, ordqz.
+
+% SPDX-License-Identifier: BSD-3-Clause

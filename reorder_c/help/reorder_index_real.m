@@ -44,3 +44,5 @@
 %     norm(Q2*S2*Z2' - A)
 %
 %   See also reorder_index_complex, gschurreal, ordqz.
+
+% SPDX-License-Identifier: BSD-3-Clause

@@ -43,3 +43,5 @@
 %     norm(Q*S*Z' - A)
 %
 %   See also gschur, reorder_index_complex, reorder_thresh.
+
+% SPDX-License-Identifier: BSD-3-Clause

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // myreorder_cumqz: the form of the QZ driver at stake 1 with one position moved.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Generalized Schur forms for the tests, from LAPACK's own QZ drivers, and the
 // checks every reordering must pass whatever it did: the pencil reproduced,
 // Q and Z unitary, S and T (quasi-)triangular.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // myreorder_c, myreorder_r, myreorder_r_4g and the position checks: the moves of
 // LAPACK's exchange routines on forms from LAPACK's QZ drivers, the pencil kept
 // exact, the messages, and refused positions that never reach LAPACK's error handler.

@@ -1,5 +1,7 @@
 % moveschur_a and moveschur_b: the diagnostic warnings and the zero results.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!test  # N*N, N*N, N, N, each left-aligned in 1024 characters; four N x N zero matrices
 %! pad = @(s) [s, blanks(1024 - numel (s))];
 %! for f = {@moveschur_a, @moveschur_b}

@@ -1,6 +1,8 @@
 % reorder_index_complex and reorder_index_real: moves of one position of a
 % generalized Schur form (from Octave's qz), the pencil kept, the messages.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function [S, T, Q, Z, A, B] = form (n, cplx, seed)
 %!  randn ("seed", seed);
 %!  A = randn (n); B = randn (n);

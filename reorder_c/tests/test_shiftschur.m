@@ -1,5 +1,7 @@
 % shiftschur: the complex QZ of a real pencil at stake 1, then one position moved.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function check (A, B, S, T, Q, Z, what)
 %!  n = rows (A);
 %!  tol = 100 * n * eps * max (1, norm (A, 1) + norm (B, 1));

@@ -82,3 +82,5 @@
 %     F(:, 1)'                           % y = 1.82*x1, z = 9.57*x1
 %
 %   See also gschur, kalman_filter, varcov.
+
+% SPDX-License-Identifier: BSD-3-Clause

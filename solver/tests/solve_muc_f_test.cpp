@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // solve_muc_f: the Part's two-variable models, models with a known stable subspace,
 // and the warnings of a singular block.
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 % ratexsplit: the stable-manifold solution of A*x(t+1) = B*x(t).
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function out = call_with (nout, varargin)
 %!  out = cell (1, nout);
 %!  [out{:}] = ratexsplit (varargin{:});

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Configurations that would build no module stop with an error; a first configure
 # run on a machine without Octave leaves nothing cached that outlives installing it.
 # Usage: check_configure.sh <cmake> <source dir> <scratch dir>

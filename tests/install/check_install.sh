@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # cmake --install into a scratch prefix; then octave-cli, with nothing of the build
 # or source tree on its path, finds every installed module in the installed folder
 # and calls modules from it and from the compat32 folder.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # The MATLAB route without MATLAB: a fake MATLAB root (what FindMatlab looks for: a
 # bin/matlab that answers the version query, bin/mexext, extern/include/mex.h, here
 # Octave's, libmex and libmx as empty libraries, and mwlapack and mwblas standing for

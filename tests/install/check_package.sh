@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Installs the Octave package into a scratch package prefix (its own package lists,
 # its own HOME: the user's packages are never touched), then loads it in a fresh
 # octave-cli and calls modules from the loaded package.

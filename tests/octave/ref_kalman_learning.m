@@ -5,6 +5,9 @@ function [L, nrej, guards] = ref_kalman_learning (data, T, Z, R, Qt, H, s0, P0, 
   % benchmark. guards(t) tells what became of period t's update: 1 accepted,
   % 2 rejected for the moment matrix, 3 kept for the T-map matrix, 4 rejected by
   % the projection facility.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   [ntime, nobs] = size (data); n = rows (T); ns = rows (Qt); nreg = rows (tnz);
   idx = fix (tnz(:));
   RQR = R * Qt * R';

@@ -1,6 +1,9 @@
 function [PLMn, T, R, rej, PLMRn, sn] = ref_ls_learning (A1, A2, A3, Mx, obs, Z, gain, nfixed, tnz, pick, s, PLM, PLMR, infer)
   % One period of least-squares learning (learning_ls) as a user would write it in
   % Octave: the reference of its tests and benchmark.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   n = rows (A1); ns = columns (Mx); nreg = rows (tnz);
   eps14 = 9.9999998245167e-15;
   T = zeros (n); R = zeros (n, ns); s = s(1:n)(:); sn = s; PLMn = PLM; PLMRn = PLMR; rej = 0;

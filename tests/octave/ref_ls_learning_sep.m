@@ -10,6 +10,9 @@ function [PLM_new, T_new, R_new, rejected, PLM_R_new, states_new] = ref_ls_learn
   %           a largest modulus >= 0.999 rejects
   %   nodata: infer 1 takes the state from obs; moment-matrix bound 9.9999998245167e-15;
   %           the T-map test sets rejected = 1; a largest modulus >= 0.99 only flags
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   nodata = nargin > 17 && strcmp (variant, "nodata");
   nstate = rows (A1);  nshock = columns (Mx);  nreg = rows (picknonzero);
   T_new = T_old;  R_new = R_old;  PLM_new = PLM_old;  PLM_R_new = PLM_R_old;

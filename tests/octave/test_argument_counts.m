@@ -1,6 +1,8 @@
 % Every module with any number of inputs (0 to 23) and outputs (0 to 6): an error or
 % a result, never a crash. The inputs are small valid-looking matrices.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!test
 %! rows = tk_module_calls ();
 %! mods = unique ({rows.name}, "stable");

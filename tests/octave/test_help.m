@@ -11,6 +11,8 @@
 % with the module's folder as the current folder. Examples of modules that are not
 % built are skipped.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function d = env_dir (name)
 %!  d = getenv (name);
 %!  if (isempty (d))

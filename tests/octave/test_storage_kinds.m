@@ -6,6 +6,8 @@
 % Octave process, so that a crash, or a corrupted heap that kills the process after
 % its calls, fails this test instead of ending the test runner.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!test
 %! rows = tk_module_calls ();
 %! % The build folder: the parent of the module folder on the path.

@@ -3,6 +3,9 @@ function tk_check_schur_form (A, B, S, T, Q, Z, label, quasi)
   % Q*S*Z' = A and Q*T*Z' = B and Q, Z unitary to 100*n*eps (relative to the norms
   % of A and B), T upper triangular, S upper triangular (quasi-triangular, 2 x 2
   % blocks allowed, when QUASI is true). LABEL starts every failure message.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   if (nargin < 8)
     quasi = false;
   endif

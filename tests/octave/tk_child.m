@@ -7,6 +7,9 @@ function [status, output] = tk_child (code, dirs, env, seconds)
   % ASAN_OPTIONS of a sanitizer run among it) is inherited. SECONDS bounds the child;
   % a child that ignores the end of its time is killed 10 s later (a corrupted heap
   % can leave a process hanging in a lock).
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   if (nargin < 2)
     dirs = {};
   endif

@@ -1,6 +1,9 @@
 function msg = tk_errmsg (f)
   % The message of the error that calling F raises, without the "name: " prefix
   % that Octave puts before a MEX module's message; "" when F raises none.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   msg = "";
   try
     f ();

@@ -5,6 +5,9 @@ function problems = tk_malformed (f, args, nout)
   % empty, complex, NaN, Inf and mis-shaped values may give a result or an error.
   % A crash ends Octave, and with it the test. Returns the descriptions of the calls
   % that did not behave, {} when all did.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   wrong_class = {single(1), int8(1), uint32([1 2]), true, "ab", {1}, struct("a", 1), @sin, sparse(eye(2))};
   odd_value = {[], zeros(0, 3), zeros(3, 0), 1i, [1 2; 3 4] + 1i, NaN, Inf, -Inf, ones(7, 1), ones(1, 7), 1e300};
   problems = {};

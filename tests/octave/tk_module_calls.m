@@ -17,6 +17,9 @@ function rows = tk_module_calls ()
   %
   % A module that is not built is skipped by the tests, so a row can stand here before
   % its module exists.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   A2 = [1 2; 3 4];  B2 = [0.5 -1; 2 3];
   A2c = A2 + 1i * [0.5 0; -1 2];  B2c = B2 - 2i * [1 0; 0.25 1];
   A3 = [1 2 0; 0.5 3 1; 2 0 1];  B3 = [2 0.5 0; 0 1 0.3; 0.1 0 1.5];

@@ -16,6 +16,9 @@ function tk_storage_child (name, folder)
   % reads that input; a 3-D array is read as its 2-D reshape or refused by name. The
   % wrong input and output counts must raise an error, the accepted ones give what the
   % valid call gives. After every call each input must equal a true copy made before.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   rows = tk_module_calls ();
   row = rows(strcmp ({rows.name}, name) & strcmp ({rows.folder}, folder));
   f = str2func (name);

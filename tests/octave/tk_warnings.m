@@ -1,6 +1,9 @@
 function [w, varargout] = tk_warnings (f, nout)
   % Calls F with NOUT outputs and returns the texts of the warnings it raised,
   % in order, as a cell array, together with F's outputs.
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
   if (nargin < 2)
     nout = 0;
   endif

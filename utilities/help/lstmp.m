@@ -23,3 +23,5 @@
 %     size(X3)                                    % 3 by 3
 %
 %   See also zeros.
+
+% SPDX-License-Identifier: BSD-3-Clause

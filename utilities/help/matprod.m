@@ -25,3 +25,5 @@
 %     Z = matprod(zeros(2, 0), zeros(0, 3))       % 2 by 3 zeros
 %
 %   See also mtimes.
+
+% SPDX-License-Identifier: BSD-3-Clause

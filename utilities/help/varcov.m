@@ -38,3 +38,5 @@
 %     norm(V100 - Vinf)                            % small: close to the limit
 %
 %   See also kalman_filter, ratexsplit.
+
+% SPDX-License-Identifier: BSD-3-Clause

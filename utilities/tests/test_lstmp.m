@@ -1,5 +1,7 @@
 % lstmp: square matrices of zeros, as many as requested.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!test
 %! out = tk_call (3, @lstmp, ones (3, 2), 7);
 %! assert (out, {zeros(3), zeros(3), zeros(3)});

@@ -1,5 +1,7 @@
 % matprod: A*B by the BLAS, against Octave's own product.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!test
 %! randn ("seed", 4);
 %! for s = [1 1 1; 2 3 4; 7 1 5; 1 9 1; 40 30 20; 0 3 2; 3 2 0]'

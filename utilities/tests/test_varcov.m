@@ -1,5 +1,7 @@
 % varcov: covariance of Pi*s over a horizon against the sum written out in Octave.
 
+% SPDX-License-Identifier: BSD-3-Clause
+
 %!function V = varcov_sum (PHI, Pi, MSH, Sigma, h)
 %!  Q = MSH * Sigma * MSH';  V = zeros (rows (PHI));  P = eye (rows (PHI));
 %!  for j = 1:h

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // varcov's accumulation, matprod's product and lstmp's zeros.
 #include <gtest/gtest.h>
 

@@ -45,3 +45,5 @@
 %     [S0, T0, Q0, Z0] = gschur(A, B, 0);   % the unordered QZ
 %
 %   See also gschurreal, reorder_thresh.
+
+% SPDX-License-Identifier: BSD-3-Clause

@@ -37,3 +37,5 @@
 %     norm(Q*S*Z' - A)
 %
 %   See also gschur.
+
+% SPDX-License-Identifier: BSD-3-Clause

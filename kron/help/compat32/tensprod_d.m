@@ -26,3 +26,5 @@
 %     max(max(abs(C - kron(A, eye(3)))))
 %
 %   See also tensprod_c, kron.
+
+% SPDX-License-Identifier: BSD-3-Clause
