@@ -38,7 +38,7 @@
 %!function check_run (f, variant)
 %!  % Periods: gain, infer, A2 changed (T-map singular), A3 scale, what the guards do.
 %!  n = 6;  k = 2;
-%!  m = lmodel (3, n, k, [1 3 4]);
+%!  m = lmodel (3, n, k, [1 2 4]);
 %!  fwd = [5 6];  fwds = [1 2];
 %!  nodata = strcmp (variant, "nodata");
 %!  plan = {0.05, 0,   false, 1,     "accept";
@@ -106,11 +106,11 @@
 %!test
 %! % several models and block layouts, rows learned both ways, nothing learned at all
 %! layouts = {6, 2, [1 2 3], [4 5], [1 2];
-%!            5, 1, [2 4], [1 2 3 4 5], [2];
+%!            5, 1, [1 4], [1 2 3 4 5], [1];
 %!            4, 2, [1 2 3 4], [3 3], [0 7];
 %!            4, 2, [1 2], [0 1], [1 2];
-%!            3, 1, [1 2 3], [], 3;
-%!            7, 3, [1 5 6 7], 6, [1 2 3]};
+%!            3, 1, [1 2 3], [], 1;
+%!            7, 3, [1 2 3 7], 6, [1 2 3]};
 %! for L = 1:rows (layouts)
 %!   [n, k, reg, fwd, fwds] = layouts{L, :};
 %!   m = lmodel (10 + L, n, k, reg);
@@ -208,7 +208,14 @@
 %!        12, [1 2],     "input 12 (states_old) must have at least 4 elements (it has 2)";
 %!        14, eye(3),    "input 14 (PLM_R_old) must be 2 by 2 (it is 3 by 3)";
 %!        5,  1,         "input 5 (obs) must have at least 2 elements, the shocks as input 15 (infer) is not 1 (it has 1)";
-%!        9,  [],        "input 9 (gain) must not be empty"};
+%!        9,  [],        "input 9 (gain) must not be empty";
+%!        17, 2,         "input 17 (truefwds) entry 1 is 2: the learned shock rows must be the first states and the first regressors, truefwds(i) = truenonzero_(i) = i for i = 1..1";
+%!        10, [2 1],     "input 10 (truenonzero_) entry 1 is 2: the learned shock rows must be the first states and the first regressors, truefwds(i) = truenonzero_(i) = i for i = 1..1";
+%!        10, [1 2; 3 4], "input 10 (truenonzero_) must be a vector of state indices (it is 2 by 2)";
+%!        10, [1 2 3],   "input 11 (picknonzero) must be 3 by 4 (it is 2 by 4)";
+%!        6,  {},        "input 6 (Z) must be a double matrix, not cell";
+%!        15, 1 + 1i,    "input 15 (infer) must be real (it has a nonzero imaginary part)";
+%!        3,  m.A3 + 5i, "input 3 (A3) must be real (it has a nonzero imaginary part)"};
 %! for b = bad'
 %!   a = args;  a{b{1}} = b{2};
 %!   assert (tk_errmsg (@() learning_nodata (a{:})), b{3});
