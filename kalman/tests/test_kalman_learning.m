@@ -248,6 +248,22 @@
 %! b{18} = 1;  a{18} = 1;
 %! assert (two (@kalman_learning, b), two (@kalman_learning, a), 1e-9 * abs (L(1)));
 
+%!test  # work is sized only from the inputs read, index lists are checked before anything is sized
+%! a = kl_model (4, 2, 3, 20, 29);
+%! b = a;  b{22} = 0;
+%! want = two (@kalman_learning, b);
+%! b{22} = zeros (2e4, 1);   # a switched-off block of 2*10^4 entries took 3.1 GB before
+%! assert (two (@kalman_learning, b), want);
+%! b{22} = ones (1e5, 1);    # outOfMemory before
+%! [msg, id] = deal ("");
+%! try
+%!   two (@kalman_learning, b);
+%! catch err
+%!   [msg, id] = deal (err.message, err.identifier);
+%! end_try_catch
+%! assert (msg, "kalman_learning: input 22 (truefwds) has 100000 entries, more than the 3 regressors (shock equation i takes regressor i)");
+%! assert (id, "ratexmex:kalman_learning:badInput");
+
 %!test  # inputs that do not fit: an error naming the input, before anything is computed
 %! a = kl_model (4, 2, 3, 10, 17);
 %! bad = @(k, v) tk_errmsg (@() tk_call (2, @kalman_learning, a{1:k-1}, v, a{k+1:end}));

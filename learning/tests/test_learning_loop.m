@@ -147,6 +147,17 @@
 %! assert (abs (var (e) - 1) < 5 * sqrt (2 / numel (e)));
 
 %!test
+%! % work is sized only from the inputs read: Z (only its class is read) with 10^12 rows
+%! % and a switched-off block of 10^5 entries (these calls failed with "Memory allocation
+%! % failed" before)
+%! m = lmodel (5, 4, 2, [1 2], 0.5);
+%! args = {m.A1, m.A2, m.A3, m.Mx, m.Z, 0.05, m.reg, m.pick, m.s, m.PLM, m.PLM_R, 0, 20, [3 4], 0, [1 6]};
+%! run = @(a) nthargout (1:6, @learning_loop, a{:});
+%! learning_loop ("seed", 5);  want = run (args);
+%! a = args;  a{5} = zeros (1e12, 0);  a{15} = zeros (1e5, 1);
+%! learning_loop ("seed", 5);  assert (isequal (run (a), want));
+
+%!test
 %! % the seed: the same seed repeats bit for bit, other seeds differ, clear returns to the
 %! % default sequence (a 64-bit Mersenne Twister with its default seed, by the polar method)
 %! m = lmodel (2, 4, 3, [1 2], 0.5);

@@ -228,6 +228,27 @@
 %! assert (rej, 0);
 
 %!test
+%! % work is sized only from the inputs read: an unread Z with 10^12 rows, a switched-off
+%! % block with 10^5 entries and a refused list with 10^5 entries allocate nothing (these
+%! % calls failed with "Memory allocation failed" before)
+%! m = lmodel (4, 4, 2, [1 2]);
+%! args = {m.A1, m.A2, m.A3, m.Mx, [0.1; 0.2], m.Z, m.T, m.R, 0.1, m.reg, m.pick, m.s, m.PLM, m.PLM_R, 0, 3, 1};
+%! want = cell (1, 6);  [want{:}] = learning_nodata (args{:});
+%! for change = {{6, zeros(1e12, 0)}, {17, zeros(1e5, 1)}, {16, [0; ones(1e5, 1)]}}
+%!   a = args;  a{change{1}{1}} = change{1}{2};
+%!   if (change{1}{1} == 17)
+%!     a{16} = 0;  b = args;  b{16} = 0;  b{17} = 0;  [want{:}] = learning_nodata (b{:});
+%!   elseif (change{1}{1} == 16)
+%!     b = args;  b{16} = 0;  [want{:}] = learning_nodata (b{:});
+%!   endif
+%!   got = cell (1, 6);  [got{:}] = learning_nodata (a{:});
+%!   assert (isequal (got, want));
+%! endfor
+%! a = args;  a{17} = ones (1e5, 1);
+%! assert (tk_errmsg (@() learning_nodata (a{:})), ...
+%!         "input 17 (truefwds) has 100000 entries, more than the 2 regressors (shock equation i takes regressor i)");
+
+%!test
 %! % malformed inputs of every kind: an error naming the input, never a crash
 %! m = lmodel (4, 3, 2, [1 2]);
 %! args = {m.A1, m.A2, m.A3, m.Mx, [0.1; 0.2], m.Z, m.T, m.R, 0.1, m.reg, m.pick, m.s, m.PLM, m.PLM_R, 0, 3, 1};
