@@ -5,7 +5,7 @@
 %   (so A = Q*S*Z' and B = Q*T*Z'), ordered by the modulus threshold stake.
 %
 %   Inputs:
-%     A, B    N by N real matrices (imaginary parts are ignored)
+%     A, B    N by N real matrices (a nonzero imaginary part is an error)
 %     stake   modulus threshold, a scalar (its first element is read)
 %
 %   Outputs:

@@ -6,7 +6,7 @@
 %   and T = Q'*B*Z upper triangular, all in real arithmetic, ordered by stake.
 %
 %   Inputs:
-%     A, B    N by N real matrices (imaginary parts are ignored)
+%     A, B    N by N real matrices (a nonzero imaginary part is an error)
 %     stake   modulus threshold, a scalar (its first element)
 %
 %   Outputs:

@@ -9,7 +9,7 @@
 %   message for the argument counts only.
 %
 %   Inputs:
-%     A, B    N by N real (imaginary parts are ignored)
+%     A, B    N by N real (a nonzero imaginary part is an error)
 %     stake   modulus threshold, a scalar
 %   Outputs:
 %     S, T, Q, Z   N by N real; A = Q*S*Z', B = Q*T*Z'
