@@ -32,7 +32,7 @@ Solution solve(const Matrix<double>& a, const Matrix<double>& b, tk::SolveMucWor
   // garbage that must be overwritten
   for (idx k = 0; k < m * m; ++k) r.f.data()[k] = r.p.data()[k] = 7.0;
   for (idx k = 0; k < n; ++k) r.moduli.data()[k] = 7.0;
-  r.warnings = tk::solve_muc_f(a, b, 1.0, r.f, r.p, r.moduli, w);
+  for (const tk::Warning& x : tk::solve_muc_f(a, b, 1.0, r.f, r.p, r.moduli, w)) r.warnings.push_back(x.text);
   return r;
 }
 
