@@ -8,7 +8,7 @@
 
 namespace tk {
 
-XerblaHandler zggesmy_xerbla = &LAPACK_GLOBAL(xerbla, XERBLA);
+XerblaHandler zggesmy_xerbla = lapack_xerbla();
 
 using gges::Scaling;
 

@@ -8,7 +8,7 @@
 
 namespace tk {
 
-XerblaHandler dggesa_xerbla = &LAPACK_GLOBAL(xerbla, XERBLA);
+XerblaHandler dggesa_xerbla = lapack_xerbla();
 
 using gges::Scaling;
 

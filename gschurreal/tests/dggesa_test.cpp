@@ -105,14 +105,11 @@ Result start(const Pencil& p, la_int pad = 0) {
   return r;
 }
 
+tk::Job job_of(char c) { return tk::job_upper(c) == 'V' ? tk::Job::Vec : tk::Job::NoVec; }
+tk::Sort sort_of(char c) { return tk::job_upper(c) == 'S' ? tk::Sort::Select : tk::Sort::None; }
+
 la_int lapack_query(const char* job, la_int n) {
-  std::vector<double> x(std::max<la_int>(1, n * n)), e(std::max<la_int>(1, n));
-  std::vector<la_logical> bw(std::max<la_int>(1, n));
-  double w = 0.0;
-  la_int sdim = 0, info = 0, lw = -1, ld = std::max<la_int>(1, n);
-  LAPACK_dgges(&job[0], &job[1], &job[2], &select_by_global_stake, &n, x.data(), &ld, x.data(), &ld, &sdim,
-               e.data(), e.data(), e.data(), x.data(), &ld, x.data(), &ld, &w, &lw, bw.data(), &info);
-  return static_cast<la_int>(w);
+  return la_int(tk::lapack::gges_lwork<double>(job_of(job[0]), job_of(job[1]), sort_of(job[2]), n));
 }
 
 Result run_lapack(const Pencil& p, const char* job, double stake, la_int lwork, la_int pad = 0) {
@@ -121,9 +118,15 @@ Result run_lapack(const Pencil& p, const char* job, double stake, la_int lwork, 
   std::vector<double> work(lwork);
   std::vector<la_logical> bwork(std::max<la_int>(1, n));
   g_stake = stake;
-  LAPACK_dgges(&job[0], &job[1], &job[2], &select_by_global_stake, &n, r.a.data(), &r.lda, r.b.data(), &r.ldb,
-               &r.sdim, r.alphar.data(), r.alphai.data(), r.beta.data(), r.vsl.data(), &r.ldq, r.vsr.data(),
-               &r.ldz, work.data(), &lwork, bwork.data(), &r.info);
+  const tk::Job jl = job_of(job[0]), jr = job_of(job[1]);
+  const la_int nl = jl == tk::Job::Vec ? n : 0, nr = jr == tk::Job::Vec ? n : 0;
+  tk::idx sdim = r.sdim;
+  r.info = tk::lapack::gges(jl, jr, sort_of(job[2]), &select_by_global_stake,
+                            tk::MatrixView<double>(r.a.data(), n, n, r.lda),
+                            tk::MatrixView<double>(r.b.data(), n, n, r.ldb), sdim, r.alphar.data(), r.alphai.data(),
+                            r.beta.data(), tk::MatrixView<double>(r.vsl.data(), nl, nl, r.ldq),
+                            tk::MatrixView<double>(r.vsr.data(), nr, nr, r.ldz), work.data(), lwork, bwork.data());
+  r.sdim = la_int(sdim);
   return r;
 }
 

@@ -14,6 +14,9 @@ namespace tk {
 // argument, the name's length.
 using XerblaHandler = void (*)(const char* srname, const la_int* info, std::size_t srname_len);
 
+// LAPACK's own XERBLA, the drivers' handler unless a caller replaces it.
+constexpr XerblaHandler lapack_xerbla() { return &LAPACK_GLOBAL(xerbla, XERBLA); }
+
 namespace gges {
 
 // The range [smlnum, bignum] the QZ iteration works in, and the safe minimum and

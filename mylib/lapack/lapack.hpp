@@ -313,18 +313,21 @@ inline la_logical select_none3(const double*, const double*, const double*) { re
 // entries in work, 8n doubles in rwork, n logicals in bwork.
 // Returns ZGGES's status: 0; 1..n the QZ iteration failed ((alpha(j), beta(j)) correct
 // for j > info); n+1 other QZ failure; n+2 rounding changed the ordering; n+3 the
-// reordering refused a swap.
+// reordering refused a swap. sdim is what the driver leaves in it (DGGES does not set
+// it when its QZ iteration fails).
 inline la_int gges(Job jobvsl, Job jobvsr, Sort sort, LAPACK_Z_SELECT2 select, MatrixView<cplx> a,
                    MatrixView<cplx> b, idx& sdim, cplx* alpha, cplx* beta, MatrixView<cplx> vsl, MatrixView<cplx> vsr,
                    cplx* work, idx lwork, double* rwork, la_logical* bwork) {
   const idx n = a.rows;
   detail::check_gges(jobvsl, jobvsr, sort, select != nullptr, a, b, vsl, vsr, lwork, zgges_min_work(n), "zgges");
-  sdim = 0;
-  if (n == 0) return 0;
+  if (n == 0) {
+    sdim = 0;
+    return 0;
+  }
   const char jl = detail::letter(jobvsl), jr = detail::letter(jobvsr), so = detail::letter(sort);
   const la_int n_ = to_la_int(n), lda = to_la_int(a.ld), ldb = to_la_int(b.ld), ldl = to_la_ld(vsl.ld),
                ldr = to_la_ld(vsr.ld), lw = to_la_int(lwork);
-  la_int sdim_ = 0, info = 0;
+  la_int sdim_ = to_la_int(sdim), info = 0;
   LAPACK_zgges(&jl, &jr, &so, select ? select : &detail::select_none2, &n_, a.data, &lda, b.data, &ldb, &sdim_, alpha,
                beta, vsl.data, &ldl, vsr.data, &ldr, work, &lw, rwork, bwork, &info);
   sdim = sdim_;
@@ -342,12 +345,14 @@ inline la_int gges(Job jobvsl, Job jobvsr, Sort sort, LAPACK_D_SELECT3 select, M
                    MatrixView<double> vsl, MatrixView<double> vsr, double* work, idx lwork, la_logical* bwork) {
   const idx n = a.rows;
   detail::check_gges(jobvsl, jobvsr, sort, select != nullptr, a, b, vsl, vsr, lwork, dgges_min_work(n), "dgges");
-  sdim = 0;
-  if (n == 0) return 0;
+  if (n == 0) {
+    sdim = 0;
+    return 0;
+  }
   const char jl = detail::letter(jobvsl), jr = detail::letter(jobvsr), so = detail::letter(sort);
   const la_int n_ = to_la_int(n), lda = to_la_int(a.ld), ldb = to_la_int(b.ld), ldl = to_la_ld(vsl.ld),
                ldr = to_la_ld(vsr.ld), lw = to_la_int(lwork);
-  la_int sdim_ = 0, info = 0;
+  la_int sdim_ = to_la_int(sdim), info = 0;
   LAPACK_dgges(&jl, &jr, &so, select ? select : &detail::select_none3, &n_, a.data, &lda, b.data, &ldb, &sdim_,
                alphar, alphai, beta, vsl.data, &ldl, vsr.data, &ldr, work, &lw, bwork, &info);
   sdim = sdim_;

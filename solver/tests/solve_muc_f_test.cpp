@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// solve_muc_f: the Part's two-variable models, models with a known stable subspace,
+// solve_muc_f: two-variable models with known solutions, models with a known stable subspace,
 // and the warnings of a singular block.
 #include <gtest/gtest.h>
 
@@ -74,7 +74,7 @@ using SolveMucF = spy::NoXerbla;
 
 }  // namespace
 
-// The Part's models with n = 2, m = 1, A = I.
+// Models with n = 2, m = 1, A = I and known F, P and moduli.
 TEST_F(SolveMucF, TwoVariableModels) {
   struct Case {
     std::initializer_list<double> b;
