@@ -382,3 +382,42 @@ TEST(Delctg, Cases) {
         << "alpha " << k.alpha << ", beta " << k.beta << ", stake " << k.stake;
   }
 }
+
+// The typed form: its workspace sized by zggesmy's own query, the bits of the raw call
+// at that size; an argument zggesmy would refuse is an error, never a report.
+TEST(Zggesmy, TypedFormSizesByItsOwnQuery) {
+  ErrorRecorder rec;
+  for (la_int n : {1, 6, 30}) {
+    const Pencil p = make_pencil(n, Kind::Random, 900 + n);
+    cplx answer = 0.0;
+    Result q = start(p);
+    tk::zggesmy('V', 'V', 'S', &tk::delctg, n, q.a.data(), n, q.b.data(), n, q.sdim, q.alpha.data(), q.beta.data(),
+                q.vsl.data(), n, q.vsr.data(), n, &answer, -1, nullptr, nullptr, q.info, 1.3);
+    const la_int lwork = la_int(tk::work_size(answer.real(), tk::zggesmy_min_work(n)));
+    const Result raw = run_zggesmy(p, "VVS", 1.3, lwork);
+    Result t = start(p);
+    tk::lapack::GgesWork<cplx> w;
+    tk::idx sdim = -1;
+    const la_int info = tk::zggesmy(tk::Job::Vec, tk::Job::Vec, tk::Sort::Select, &tk::delctg, 1.3,
+                                    tk::MatrixView<cplx>(t.a.data(), n, n), tk::MatrixView<cplx>(t.b.data(), n, n),
+                                    sdim, t.alpha.data(), t.beta.data(), tk::MatrixView<cplx>(t.vsl.data(), n, n),
+                                    tk::MatrixView<cplx>(t.vsr.data(), n, n), w);
+    EXPECT_EQ(w.work.size(), lwork) << "n = " << n;
+    EXPECT_EQ(info, raw.info);
+    EXPECT_EQ(sdim, raw.sdim);
+    EXPECT_TRUE(same_bits(t.a, raw.a) && same_bits(t.b, raw.b) && same_bits(t.vsl, raw.vsl) &&
+                same_bits(t.vsr, raw.vsr) && same_bits(t.alpha, raw.alpha) && same_bits(t.beta, raw.beta))
+        << "n = " << n << ": the typed form differs from the raw call";
+  }
+  std::vector<cplx> x(9), e(3);
+  tk::lapack::GgesWork<cplx> w;
+  tk::idx sdim = 0;
+  const tk::MatrixView<cplx> good(x.data(), 3, 3), low_ld(x.data(), 3, 3, 2), narrow(x.data(), 3, 2);
+  EXPECT_THROW(tk::zggesmy(tk::Job::Vec, tk::Job::Vec, tk::Sort::Select, &tk::delctg, 1.0, low_ld, good, sdim,
+                           e.data(), e.data(), good, good, w),
+               tk::Error);
+  EXPECT_THROW(tk::zggesmy(tk::Job::Vec, tk::Job::Vec, tk::Sort::Select, &tk::delctg, 1.0, good, good, sdim,
+                           e.data(), e.data(), narrow, good, w),
+               tk::Error);
+  EXPECT_TRUE(rec.args.empty()) << "a refused argument reached the error handler";
+}

@@ -400,3 +400,44 @@ TEST(Delctg, Cases) {
         << "alphar " << k.ar << ", alphai " << k.ai << ", beta " << k.beta << ", stake " << k.stake;
   }
 }
+
+// The typed form: its workspace sized by dggesa's own query, the bits of the raw call
+// at that size; an argument dggesa would refuse is an error, never a report.
+TEST(Dggesa, TypedFormSizesByItsOwnQuery) {
+  ErrorRecorder rec;
+  for (la_int n : {1, 6, 30}) {
+    const Pencil p = make_pencil(n, Kind::Random, 900 + n);
+    double answer = 0.0;
+    Result q = start(p);
+    tk::dggesa('V', 'V', 'S', &tk::delctg, n, q.a.data(), n, q.b.data(), n, q.sdim, q.alphar.data(),
+               q.alphai.data(), q.beta.data(), q.vsl.data(), n, q.vsr.data(), n, &answer, -1, nullptr, q.info, 1.3);
+    const la_int lwork = la_int(tk::work_size(answer, tk::dggesa_min_work(n)));
+    const Result raw = run_dggesa(p, "VVS", 1.3, lwork);
+    Result t = start(p);
+    tk::lapack::GgesWork<double> w;
+    tk::idx sdim = -1;
+    const la_int info = tk::dggesa(tk::Job::Vec, tk::Job::Vec, tk::Sort::Select, &tk::delctg, 1.3,
+                                   tk::MatrixView<double>(t.a.data(), n, n), tk::MatrixView<double>(t.b.data(), n, n),
+                                   sdim, t.alphar.data(), t.alphai.data(), t.beta.data(),
+                                   tk::MatrixView<double>(t.vsl.data(), n, n), tk::MatrixView<double>(t.vsr.data(), n, n),
+                                   w);
+    EXPECT_EQ(w.work.size(), lwork) << "n = " << n;
+    EXPECT_EQ(info, raw.info);
+    EXPECT_EQ(sdim, raw.sdim);
+    EXPECT_TRUE(same_bits(t.a, raw.a) && same_bits(t.b, raw.b) && same_bits(t.vsl, raw.vsl) &&
+                same_bits(t.vsr, raw.vsr) && same_bits(t.alphar, raw.alphar) && same_bits(t.alphai, raw.alphai) &&
+                same_bits(t.beta, raw.beta))
+        << "n = " << n << ": the typed form differs from the raw call";
+  }
+  std::vector<double> x(9), e(3);
+  tk::lapack::GgesWork<double> w;
+  tk::idx sdim = 0;
+  const tk::MatrixView<double> good(x.data(), 3, 3), low_ld(x.data(), 3, 3, 2), narrow(x.data(), 3, 2);
+  EXPECT_THROW(tk::dggesa(tk::Job::Vec, tk::Job::Vec, tk::Sort::Select, &tk::delctg, 1.0, good, low_ld, sdim, e.data(),
+                          e.data(), e.data(), good, good, w),
+               tk::Error);
+  EXPECT_THROW(tk::dggesa(tk::Job::Vec, tk::Job::Vec, tk::Sort::Select, &tk::delctg, 1.0, good, good, sdim, e.data(),
+                          e.data(), e.data(), good, narrow, w),
+               tk::Error);
+  EXPECT_TRUE(rec.args.empty()) << "a refused argument reached the error handler";
+}
