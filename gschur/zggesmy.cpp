@@ -147,21 +147,19 @@ la_int zggesmy(Job jobvsl, Job jobvsr, Sort sort, SelectComplex selctg, double s
                lapack::GgesWork<cplx>& w) {
   const idx n = a.rows;
   // The arguments zggesmy would refuse are refused here, before its error handler.
-  lapack::detail::check_gges(jobvsl, jobvsr, sort, selctg != nullptr, a, b, vsl, vsr, zggesmy_min_work(n),
-                             zggesmy_min_work(n), "zggesmy");
-  const char jl = static_cast<char>(jobvsl), jr = static_cast<char>(jobvsr), so = static_cast<char>(sort);
-  const la_int n_ = to_la_int(n), lda = to_la_int(a.ld), ldb = to_la_int(b.ld), ldl = to_la_ld(vsl.ld),
-               ldr = to_la_ld(vsr.ld);
+  const lapack::detail::GgesArgs g = lapack::detail::gges_args(jobvsl, jobvsr, sort, selctg != nullptr, a, b, vsl, vsr,
+                                                               zggesmy_min_work(n), zggesmy_min_work(n), "zggesmy");
   la_int sdim_ = 0, info = 0;
   // zggesmy's own query: its optimal size (at least its minimum).
   cplx answer = 0.0;
-  zggesmy(jl, jr, so, selctg, n_, a.data, lda, b.data, ldb, sdim_, alpha, beta, vsl.data, ldl, vsr.data, ldr, &answer,
-          -1, nullptr, nullptr, info, stake);
+  zggesmy(g.jobvsl, g.jobvsr, g.sort, selctg, g.n, a.data, g.lda, b.data, g.ldb, sdim_, alpha, beta, vsl.data,
+          g.ldvsl, vsr.data, g.ldvsr, &answer, -1, nullptr, nullptr, info, stake);
   w.work.resize(work_size(info == 0 ? answer.real() : 0.0, zggesmy_min_work(n)));
   w.rwork.resize(checked_mul(8, std::max<idx>(1, n)));
   w.bwork.resize(std::max<idx>(1, n));
-  zggesmy(jl, jr, so, selctg, n_, a.data, lda, b.data, ldb, sdim_, alpha, beta, vsl.data, ldl, vsr.data, ldr,
-          w.work.data(), to_la_int(w.work.size()), w.rwork.data(), w.bwork.data(), info, stake);
+  zggesmy(g.jobvsl, g.jobvsr, g.sort, selctg, g.n, a.data, g.lda, b.data, g.ldb, sdim_, alpha, beta, vsl.data,
+          g.ldvsl, vsr.data, g.ldvsr, w.work.data(), to_la_int(w.work.size()), w.rwork.data(), w.bwork.data(), info,
+          stake);
   sdim = sdim_;
   return info;
 }

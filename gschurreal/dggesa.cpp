@@ -203,20 +203,17 @@ la_int dggesa(Job jobvsl, Job jobvsr, Sort sort, SelectReal selctg, double stake
               MatrixView<double> vsr, lapack::GgesWork<double>& w) {
   const idx n = a.rows;
   // The arguments dggesa would refuse are refused here, before its error handler.
-  lapack::detail::check_gges(jobvsl, jobvsr, sort, selctg != nullptr, a, b, vsl, vsr, dggesa_min_work(n),
-                             dggesa_min_work(n), "dggesa");
-  const char jl = static_cast<char>(jobvsl), jr = static_cast<char>(jobvsr), so = static_cast<char>(sort);
-  const la_int n_ = to_la_int(n), lda = to_la_int(a.ld), ldb = to_la_int(b.ld), ldl = to_la_ld(vsl.ld),
-               ldr = to_la_ld(vsr.ld);
+  const lapack::detail::GgesArgs g = lapack::detail::gges_args(jobvsl, jobvsr, sort, selctg != nullptr, a, b, vsl, vsr,
+                                                               dggesa_min_work(n), dggesa_min_work(n), "dggesa");
   la_int sdim_ = 0, info = 0;
   // dggesa's own query: its optimal size (at least its minimum).
   double answer = 0.0;
-  dggesa(jl, jr, so, selctg, n_, a.data, lda, b.data, ldb, sdim_, alphar, alphai, beta, vsl.data, ldl, vsr.data, ldr,
-         &answer, -1, nullptr, info, stake);
+  dggesa(g.jobvsl, g.jobvsr, g.sort, selctg, g.n, a.data, g.lda, b.data, g.ldb, sdim_, alphar, alphai, beta,
+         vsl.data, g.ldvsl, vsr.data, g.ldvsr, &answer, -1, nullptr, info, stake);
   w.work.resize(work_size(info == 0 ? answer : 0.0, dggesa_min_work(n)));
   w.bwork.resize(std::max<idx>(1, n));
-  dggesa(jl, jr, so, selctg, n_, a.data, lda, b.data, ldb, sdim_, alphar, alphai, beta, vsl.data, ldl, vsr.data, ldr,
-         w.work.data(), to_la_int(w.work.size()), w.bwork.data(), info, stake);
+  dggesa(g.jobvsl, g.jobvsr, g.sort, selctg, g.n, a.data, g.lda, b.data, g.ldb, sdim_, alphar, alphai, beta,
+         vsl.data, g.ldvsl, vsr.data, g.ldvsr, w.work.data(), to_la_int(w.work.size()), w.bwork.data(), info, stake);
   sdim = sdim_;
   return info;
 }

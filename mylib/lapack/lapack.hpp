@@ -156,69 +156,78 @@ inline double real_part(cplx x) { return x.real(); }
 
 // ---- linear systems ---------------------------------------------------------------
 
+namespace detail {
+
+template <class T>
+la_int getrf(MatrixView<T> a, la_int* ipiv, const char* routine) {
+  check_view(a, routine, "A");
+  if (a.empty()) return 0;
+  const la_int m = to_la_int(a.rows), n = to_la_int(a.cols), lda = to_la_int(a.ld);
+  la_int info = 0;
+  if constexpr (std::is_same_v<T, cplx>) {
+    LAPACK_zgetrf(&m, &n, a.data, &lda, ipiv, &info);
+  } else {
+    LAPACK_dgetrf(&m, &n, a.data, &lda, ipiv, &info);
+  }
+  return info;
+}
+
+template <class T>
+void getrs(Op trans, ConstView<T> lu, const la_int* ipiv, MatrixView<T> b, const char* routine) {
+  check_square(lu, lu.rows, routine, "A");
+  check_view(b, routine, "B");
+  if (b.rows != lu.rows) refuse(routine, "B must have as many rows as A");
+  if (lu.rows == 0 || b.cols == 0) return;
+  const char t = letter(trans);
+  const la_int n = to_la_int(lu.rows), nrhs = to_la_int(b.cols), lda = to_la_int(lu.ld), ldb = to_la_int(b.ld);
+  la_int info = 0;
+  if constexpr (std::is_same_v<T, cplx>) {
+    LAPACK_zgetrs(&t, &n, &nrhs, lu.data, &lda, ipiv, b.data, &ldb, &info);
+  } else {
+    LAPACK_dgetrs(&t, &n, &nrhs, lu.data, &lda, ipiv, b.data, &ldb, &info);
+  }
+  check_status(info, routine);
+}
+
+template <class T>
+double lange(Norm norm, ConstView<T> a, double* work, const char* routine) {
+  check_view(a, routine, "A");
+  if (norm == Norm::Inf && work == nullptr && !a.empty()) refuse(routine, "the infinity norm needs work");
+  if (a.empty()) return 0.0;
+  const char c = letter(norm);
+  const la_int m = to_la_int(a.rows), n = to_la_int(a.cols), lda = to_la_int(a.ld);
+  if constexpr (std::is_same_v<T, cplx>) {
+    return LAPACK_zlange(&c, &m, &n, a.data, &lda, work);
+  } else {
+    return LAPACK_dlange(&c, &m, &n, a.data, &lda, work);
+  }
+}
+
+}  // namespace detail
+
 // A = P*L*U with partial pivoting, in place (m x n); ipiv: min(m, n) pivot indices.
 // Returns 0, or i > 0 when U(i,i) is exactly zero (the factorisation is complete, U
 // is singular).
-inline la_int getrf(MatrixView<double> a, la_int* ipiv) {
-  detail::check_view(a, "dgetrf", "A");
-  if (a.empty()) return 0;
-  const la_int m = to_la_int(a.rows), n = to_la_int(a.cols), lda = to_la_int(a.ld);
-  la_int info = 0;
-  LAPACK_dgetrf(&m, &n, a.data, &lda, ipiv, &info);
-  return info;
-}
-inline la_int getrf(MatrixView<cplx> a, la_int* ipiv) {
-  detail::check_view(a, "zgetrf", "A");
-  if (a.empty()) return 0;
-  const la_int m = to_la_int(a.rows), n = to_la_int(a.cols), lda = to_la_int(a.ld);
-  la_int info = 0;
-  LAPACK_zgetrf(&m, &n, a.data, &lda, ipiv, &info);
-  return info;
-}
+inline la_int getrf(MatrixView<double> a, la_int* ipiv) { return detail::getrf(a, ipiv, "dgetrf"); }
+inline la_int getrf(MatrixView<cplx> a, la_int* ipiv) { return detail::getrf(a, ipiv, "zgetrf"); }
 
 // B <- op(A)^-1 * B, with A square given by its LU factors and pivots from getrf
 // (the same factors serve any number of solves and gecon).
 inline void getrs(Op trans, ConstView<double> lu, const la_int* ipiv, MatrixView<double> b) {
-  detail::check_square(lu, lu.rows, "dgetrs", "A");
-  detail::check_view(b, "dgetrs", "B");
-  if (b.rows != lu.rows) detail::refuse("dgetrs", "B must have as many rows as A");
-  if (lu.rows == 0 || b.cols == 0) return;
-  const char t = detail::letter(trans);
-  const la_int n = to_la_int(lu.rows), nrhs = to_la_int(b.cols), lda = to_la_int(lu.ld), ldb = to_la_int(b.ld);
-  la_int info = 0;
-  LAPACK_dgetrs(&t, &n, &nrhs, lu.data, &lda, ipiv, b.data, &ldb, &info);
-  detail::check_status(info, "dgetrs");
+  detail::getrs(trans, lu, ipiv, b, "dgetrs");
 }
 inline void getrs(Op trans, ConstView<cplx> lu, const la_int* ipiv, MatrixView<cplx> b) {
-  detail::check_square(lu, lu.rows, "zgetrs", "A");
-  detail::check_view(b, "zgetrs", "B");
-  if (b.rows != lu.rows) detail::refuse("zgetrs", "B must have as many rows as A");
-  if (lu.rows == 0 || b.cols == 0) return;
-  const char t = detail::letter(trans);
-  const la_int n = to_la_int(lu.rows), nrhs = to_la_int(b.cols), lda = to_la_int(lu.ld), ldb = to_la_int(b.ld);
-  la_int info = 0;
-  LAPACK_zgetrs(&t, &n, &nrhs, lu.data, &lda, ipiv, b.data, &ldb, &info);
-  detail::check_status(info, "zgetrs");
+  detail::getrs(trans, lu, ipiv, b, "zgetrs");
 }
 
 // norm(A): Norm::One the largest column sum of |a_ij|, Norm::Inf the largest row sum
 // (work: rows doubles), Norm::Max the largest |a_ij|, Norm::Fro the Frobenius norm.
 // 0 for an empty A; a NaN entry gives NaN.
 inline double lange(Norm norm, ConstView<double> a, double* work = nullptr) {
-  detail::check_view(a, "dlange", "A");
-  if (norm == Norm::Inf && work == nullptr && !a.empty()) detail::refuse("dlange", "the infinity norm needs work");
-  if (a.empty()) return 0.0;
-  const char c = detail::letter(norm);
-  const la_int m = to_la_int(a.rows), n = to_la_int(a.cols), lda = to_la_int(a.ld);
-  return LAPACK_dlange(&c, &m, &n, a.data, &lda, work);
+  return detail::lange(norm, a, work, "dlange");
 }
 inline double lange(Norm norm, ConstView<cplx> a, double* work = nullptr) {
-  detail::check_view(a, "zlange", "A");
-  if (norm == Norm::Inf && work == nullptr && !a.empty()) detail::refuse("zlange", "the infinity norm needs work");
-  if (a.empty()) return 0.0;
-  const char c = detail::letter(norm);
-  const la_int m = to_la_int(a.rows), n = to_la_int(a.cols), lda = to_la_int(a.ld);
-  return LAPACK_zlange(&c, &m, &n, a.data, &lda, work);
+  return detail::lange(norm, a, work, "zlange");
 }
 
 // rcond <- an estimate of 1 / (norm(A) * norm(A^-1)) in the 1-norm (Norm::One) or the
@@ -287,9 +296,16 @@ constexpr idx dgges_min_work(idx n) { return n > 0 ? std::max<idx>(8 * n, 6 * n 
 
 namespace detail {
 
+// The arguments of a generalized Schur driver, checked as ZGGES and DGGES check them
+// (min_work: the driver's smallest workspace) and narrowed.
+struct GgesArgs {
+  char jobvsl, jobvsr, sort;
+  la_int n, lda, ldb, ldvsl, ldvsr, lwork;
+};
+
 template <class T>
-void check_gges(Job jobvsl, Job jobvsr, Sort sort, bool has_select, MatrixView<T> a, MatrixView<T> b,
-                MatrixView<T> vsl, MatrixView<T> vsr, idx lwork, idx min_work, const char* routine) {
+GgesArgs gges_args(Job jobvsl, Job jobvsr, Sort sort, bool has_select, MatrixView<T> a, MatrixView<T> b,
+                   MatrixView<T> vsl, MatrixView<T> vsr, idx lwork, idx min_work, const char* routine) {
   const idx n = a.rows;
   check_square(a, n, routine, "A");
   check_square(b, n, routine, "B");
@@ -297,6 +313,8 @@ void check_gges(Job jobvsl, Job jobvsr, Sort sort, bool has_select, MatrixView<T
   check_vectors(vsr, jobvsr == Job::Vec, n, routine, "VSR");
   check_work(lwork, min_work, routine);
   if (sort == Sort::Select && !has_select) refuse(routine, "ordering needs a selection function");
+  return {letter(jobvsl), letter(jobvsr), letter(sort), to_la_int(n), to_la_int(a.ld), to_la_int(b.ld),
+          to_la_ld(vsl.ld), to_la_ld(vsr.ld), to_la_int(lwork)};
 }
 
 // The selection function LAPACK is handed when it does not order (it is never called).
@@ -318,18 +336,15 @@ inline la_logical select_none3(const double*, const double*, const double*) { re
 inline la_int gges(Job jobvsl, Job jobvsr, Sort sort, LAPACK_Z_SELECT2 select, MatrixView<cplx> a,
                    MatrixView<cplx> b, idx& sdim, cplx* alpha, cplx* beta, MatrixView<cplx> vsl, MatrixView<cplx> vsr,
                    cplx* work, idx lwork, double* rwork, la_logical* bwork) {
-  const idx n = a.rows;
-  detail::check_gges(jobvsl, jobvsr, sort, select != nullptr, a, b, vsl, vsr, lwork, zgges_min_work(n), "zgges");
-  if (n == 0) {
+  const detail::GgesArgs g = detail::gges_args(jobvsl, jobvsr, sort, select != nullptr, a, b, vsl, vsr, lwork,
+                                               zgges_min_work(a.rows), "zgges");
+  if (g.n == 0) {
     sdim = 0;
     return 0;
   }
-  const char jl = detail::letter(jobvsl), jr = detail::letter(jobvsr), so = detail::letter(sort);
-  const la_int n_ = to_la_int(n), lda = to_la_int(a.ld), ldb = to_la_int(b.ld), ldl = to_la_ld(vsl.ld),
-               ldr = to_la_ld(vsr.ld), lw = to_la_int(lwork);
   la_int sdim_ = to_la_int(sdim), info = 0;
-  LAPACK_zgges(&jl, &jr, &so, select ? select : &detail::select_none2, &n_, a.data, &lda, b.data, &ldb, &sdim_, alpha,
-               beta, vsl.data, &ldl, vsr.data, &ldr, work, &lw, rwork, bwork, &info);
+  LAPACK_zgges(&g.jobvsl, &g.jobvsr, &g.sort, select ? select : &detail::select_none2, &g.n, a.data, &g.lda, b.data,
+               &g.ldb, &sdim_, alpha, beta, vsl.data, &g.ldvsl, vsr.data, &g.ldvsr, work, &g.lwork, rwork, bwork, &info);
   sdim = sdim_;
   return info;
 }
@@ -343,18 +358,16 @@ inline la_int gges(Job jobvsl, Job jobvsr, Sort sort, LAPACK_Z_SELECT2 select, M
 inline la_int gges(Job jobvsl, Job jobvsr, Sort sort, LAPACK_D_SELECT3 select, MatrixView<double> a,
                    MatrixView<double> b, idx& sdim, double* alphar, double* alphai, double* beta,
                    MatrixView<double> vsl, MatrixView<double> vsr, double* work, idx lwork, la_logical* bwork) {
-  const idx n = a.rows;
-  detail::check_gges(jobvsl, jobvsr, sort, select != nullptr, a, b, vsl, vsr, lwork, dgges_min_work(n), "dgges");
-  if (n == 0) {
+  const detail::GgesArgs g = detail::gges_args(jobvsl, jobvsr, sort, select != nullptr, a, b, vsl, vsr, lwork,
+                                               dgges_min_work(a.rows), "dgges");
+  if (g.n == 0) {
     sdim = 0;
     return 0;
   }
-  const char jl = detail::letter(jobvsl), jr = detail::letter(jobvsr), so = detail::letter(sort);
-  const la_int n_ = to_la_int(n), lda = to_la_int(a.ld), ldb = to_la_int(b.ld), ldl = to_la_ld(vsl.ld),
-               ldr = to_la_ld(vsr.ld), lw = to_la_int(lwork);
   la_int sdim_ = to_la_int(sdim), info = 0;
-  LAPACK_dgges(&jl, &jr, &so, select ? select : &detail::select_none3, &n_, a.data, &lda, b.data, &ldb, &sdim_,
-               alphar, alphai, beta, vsl.data, &ldl, vsr.data, &ldr, work, &lw, bwork, &info);
+  LAPACK_dgges(&g.jobvsl, &g.jobvsr, &g.sort, select ? select : &detail::select_none3, &g.n, a.data, &g.lda, b.data,
+               &g.ldb, &sdim_, alphar, alphai, beta, vsl.data, &g.ldvsl, vsr.data, &g.ldvsr, work, &g.lwork, bwork,
+               &info);
   sdim = sdim_;
   return info;
 }
@@ -408,18 +421,28 @@ inline la_int gges(Job jobvsl, Job jobvsr, Sort sort, LAPACK_D_SELECT3 select, M
 
 namespace detail {
 
+// The counts of a pencil (A, B) with its Schur vectors Q and Z, checked and narrowed:
+// A and B n by n, Q and Z n by n when wanted (otherwise not referenced).
+struct FormArgs {
+  la_int n, lda, ldb, ldq, ldz;
+  la_logical wantq, wantz;
+};
+
 template <class T>
-void check_form(MatrixView<T> a, MatrixView<T> b, MatrixView<T> q, MatrixView<T> z, bool wantq, bool wantz,
-                const char* routine) {
+FormArgs form_args(MatrixView<T> a, MatrixView<T> b, MatrixView<T> q, MatrixView<T> z, bool wantq, bool wantz,
+                   const char* routine) {
   const idx n = a.rows;
   check_square(a, n, routine, "A");
   check_square(b, n, routine, "B");
   check_vectors(q, wantq, n, routine, "Q");
   check_vectors(z, wantz, n, routine, "Z");
+  return {to_la_int(n), to_la_int(a.ld), to_la_int(b.ld), to_la_ld(q.ld), to_la_ld(z.ld), la_logical(wantq ? 1 : 0),
+          la_logical(wantz ? 1 : 0)};
 }
 
-inline void check_position(idx p, idx n, const char* routine, const char* name) {
+inline la_int position(idx p, idx n, const char* routine, const char* name) {
   if (p < 1 || p > n) refuse(routine, std::string(name) + " = " + std::to_string(p) + " is outside 1.." + std::to_string(n));
+  return to_la_int(p);
 }
 
 }  // namespace detail
@@ -439,25 +462,26 @@ constexpr idx dtgsen_min_work(idx n) { return std::max<idx>(1, 4 * n + 16); }
 // select(j) != 0 lead, each group in its order (IJOB = 0: no condition estimates), and
 // updates Q and Z from the right when wanted (not referenced otherwise). alpha, beta
 // (n each) receive the reordered diagonal, m the number of selected positions.
-// Explicit form: lwork >= ztgsen_min_work(n) entries in work, liwork >= 1 in iwork.
+// Explicit form: lwork >= ztgsen_min_work(n) entries in work, liwork >= 1 in iwork;
+// lwork = liwork = -1 is the query (the sizes in work[0] and iwork[0]).
 // Returns ZTGSEN's status: 0, or 1 when a swap was refused (the form is then
 // reordered as far as it went, still a generalized Schur form of the same pencil).
 inline la_int tgsen(bool wantq, bool wantz, const la_logical* select, MatrixView<cplx> a, MatrixView<cplx> b,
                     cplx* alpha, cplx* beta, MatrixView<cplx> q, MatrixView<cplx> z, idx& m, cplx* work, idx lwork,
                     la_int* iwork, idx liwork) {
-  const idx n = a.rows;
-  detail::check_form(a, b, q, z, wantq, wantz, "ztgsen");
-  detail::check_work(lwork, ztgsen_min_work(n), "ztgsen");
-  detail::check_work(liwork, 1, "ztgsen");
+  const detail::FormArgs f = detail::form_args(a, b, q, z, wantq, wantz, "ztgsen");
+  const bool query = lwork == -1 && liwork == -1;
+  if (!query) {
+    detail::check_work(lwork, ztgsen_min_work(a.rows), "ztgsen");
+    detail::check_work(liwork, 1, "ztgsen");
+  }
   m = 0;
-  if (n == 0) return 0;
-  const la_int ijob = 0, n_ = to_la_int(n), lda = to_la_int(a.ld), ldb = to_la_int(b.ld), ldq = to_la_ld(q.ld),
-               ldz = to_la_ld(z.ld), lw = to_la_int(lwork), liw = to_la_int(liwork);
-  const la_logical wq = wantq ? 1 : 0, wz = wantz ? 1 : 0;
+  if (f.n == 0) return 0;
+  const la_int ijob = 0, lw = to_la_int(lwork), liw = to_la_int(liwork);
   la_int m_ = 0, info = 0;
   double pl = 0.0, pr = 0.0, dif[2] = {0.0, 0.0};
-  LAPACK_ztgsen(&ijob, &wq, &wz, select, &n_, a.data, &lda, b.data, &ldb, alpha, beta, q.data, &ldq, z.data, &ldz,
-                &m_, &pl, &pr, dif, work, &lw, iwork, &liw, &info);
+  LAPACK_ztgsen(&ijob, &f.wantq, &f.wantz, select, &f.n, a.data, &f.lda, b.data, &f.ldb, alpha, beta, q.data, &f.ldq,
+                z.data, &f.ldz, &m_, &pl, &pr, dif, work, &lw, iwork, &liw, &info);
   m = m_;
   return info;
 }
@@ -468,19 +492,16 @@ inline la_int tgsen(bool wantq, bool wantz, const la_logical* select, MatrixView
 inline la_int tgsen(bool wantq, bool wantz, const la_logical* select, MatrixView<double> a, MatrixView<double> b,
                     double* alphar, double* alphai, double* beta, MatrixView<double> q, MatrixView<double> z, idx& m,
                     double* work, idx lwork, la_int* iwork, idx liwork) {
-  const idx n = a.rows;
-  detail::check_form(a, b, q, z, wantq, wantz, "dtgsen");
-  detail::check_work(lwork, dtgsen_min_work(n), "dtgsen");
+  const detail::FormArgs f = detail::form_args(a, b, q, z, wantq, wantz, "dtgsen");
+  detail::check_work(lwork, dtgsen_min_work(a.rows), "dtgsen");
   detail::check_work(liwork, 1, "dtgsen");
   m = 0;
-  if (n == 0) return 0;
-  const la_int ijob = 0, n_ = to_la_int(n), lda = to_la_int(a.ld), ldb = to_la_int(b.ld), ldq = to_la_ld(q.ld),
-               ldz = to_la_ld(z.ld), lw = to_la_int(lwork), liw = to_la_int(liwork);
-  const la_logical wq = wantq ? 1 : 0, wz = wantz ? 1 : 0;
+  if (f.n == 0) return 0;
+  const la_int ijob = 0, lw = to_la_int(lwork), liw = to_la_int(liwork);
   la_int m_ = 0, info = 0;
   double pl = 0.0, pr = 0.0, dif[2] = {0.0, 0.0};
-  LAPACK_dtgsen(&ijob, &wq, &wz, select, &n_, a.data, &lda, b.data, &ldb, alphar, alphai, beta, q.data, &ldq, z.data,
-                &ldz, &m_, &pl, &pr, dif, work, &lw, iwork, &liw, &info);
+  LAPACK_dtgsen(&ijob, &f.wantq, &f.wantz, select, &f.n, a.data, &f.lda, b.data, &f.ldb, alphar, alphai, beta, q.data,
+                &f.ldq, z.data, &f.ldz, &m_, &pl, &pr, dif, work, &lw, iwork, &liw, &info);
   m = m_;
   return info;
 }
@@ -488,25 +509,11 @@ inline la_int tgsen(bool wantq, bool wantz, const la_logical* select, MatrixView
 // Query form of the complex reordering: the workspaces sized by ZTGSEN's query.
 inline la_int tgsen(bool wantq, bool wantz, const la_logical* select, MatrixView<cplx> a, MatrixView<cplx> b,
                     cplx* alpha, cplx* beta, MatrixView<cplx> q, MatrixView<cplx> z, idx& m, TgsenWork<cplx>& w) {
-  const idx n = a.rows;
-  idx lwork = ztgsen_min_work(n), liwork = 1;
-  if (n > 0) {
-    detail::check_form(a, b, q, z, wantq, wantz, "ztgsen");
-    const la_int ijob = 0, n_ = to_la_int(n), lda = to_la_int(a.ld), ldb = to_la_int(b.ld), ldq = to_la_ld(q.ld),
-                 ldz = to_la_ld(z.ld), query = -1;
-    const la_logical wq = wantq ? 1 : 0, wz = wantz ? 1 : 0;
-    la_int m_ = 0, info = 0, iw = 0;
-    double pl = 0.0, pr = 0.0, dif[2] = {0.0, 0.0};
-    cplx answer = 0.0;
-    LAPACK_ztgsen(&ijob, &wq, &wz, select, &n_, a.data, &lda, b.data, &ldb, alpha, beta, q.data, &ldq, z.data, &ldz,
-                  &m_, &pl, &pr, dif, &answer, &query, &iw, &query, &info);
-    if (info == 0) {
-      lwork = work_size(answer.real(), lwork);
-      liwork = std::max<idx>(liwork, iw);
-    }
-  }
-  w.work.resize(lwork);
-  w.iwork.resize(liwork);
+  cplx answer = 0.0;
+  la_int ianswer = 0;
+  const bool answered = tgsen(wantq, wantz, select, a, b, alpha, beta, q, z, m, &answer, -1, &ianswer, -1) == 0;
+  w.work.resize(work_size(answered ? answer.real() : 0.0, ztgsen_min_work(a.rows)));
+  w.iwork.resize(std::max<idx>(1, answered ? ianswer : 1));
   return tgsen(wantq, wantz, select, a, b, alpha, beta, q, z, m, w.work.data(), w.work.size(), w.iwork.data(),
                w.iwork.size());
 }
@@ -518,16 +525,12 @@ inline la_int tgsen(bool wantq, bool wantz, const la_logical* select, MatrixView
 // the form is still exact).
 inline la_int tgexc(bool wantq, bool wantz, MatrixView<cplx> a, MatrixView<cplx> b, MatrixView<cplx> q,
                     MatrixView<cplx> z, idx ifst, idx& ilst) {
-  const idx n = a.rows;
-  detail::check_form(a, b, q, z, wantq, wantz, "ztgexc");
-  detail::check_position(ifst, n, "ztgexc", "ifst");
-  detail::check_position(ilst, n, "ztgexc", "ilst");
-  const la_logical wq = wantq ? 1 : 0, wz = wantz ? 1 : 0;
-  const la_int n_ = to_la_int(n), lda = to_la_int(a.ld), ldb = to_la_int(b.ld), ldq = to_la_ld(q.ld),
-               ldz = to_la_ld(z.ld), f = to_la_int(ifst);
-  la_int l = to_la_int(ilst), info = 0;
-  LAPACK_ztgexc(&wq, &wz, &n_, a.data, &lda, b.data, &ldb, q.data, &ldq, z.data, &ldz, &f, &l, &info);
-  ilst = l;
+  const detail::FormArgs f = detail::form_args(a, b, q, z, wantq, wantz, "ztgexc");
+  const la_int first = detail::position(ifst, a.rows, "ztgexc", "ifst");
+  la_int last = detail::position(ilst, a.rows, "ztgexc", "ilst"), info = 0;
+  LAPACK_ztgexc(&f.wantq, &f.wantz, &f.n, a.data, &f.lda, b.data, &f.ldb, q.data, &f.ldq, z.data, &f.ldz, &first,
+                &last, &info);
+  ilst = last;
   return info;
 }
 
@@ -536,39 +539,30 @@ constexpr idx dtgexc_min_work(idx n) { return n <= 1 ? 1 : 4 * n + 16; }
 
 // The real form: a 2 x 2 block (a conjugate pair) moves as one; ifst and ilst are
 // taken to the first row of their blocks (and returned so). Explicit form:
-// lwork >= dtgexc_min_work(n) doubles. Statuses as for the complex form.
+// lwork >= dtgexc_min_work(n) doubles; lwork = -1 is the query (the size in work[0],
+// nothing moved). Statuses as for the complex form.
 inline la_int tgexc(bool wantq, bool wantz, MatrixView<double> a, MatrixView<double> b, MatrixView<double> q,
                     MatrixView<double> z, idx& ifst, idx& ilst, double* work, idx lwork) {
-  const idx n = a.rows;
-  detail::check_form(a, b, q, z, wantq, wantz, "dtgexc");
-  detail::check_position(ifst, n, "dtgexc", "ifst");
-  detail::check_position(ilst, n, "dtgexc", "ilst");
-  detail::check_work(lwork, dtgexc_min_work(n), "dtgexc");
-  const la_logical wq = wantq ? 1 : 0, wz = wantz ? 1 : 0;
-  const la_int n_ = to_la_int(n), lda = to_la_int(a.ld), ldb = to_la_int(b.ld), ldq = to_la_ld(q.ld),
-               ldz = to_la_ld(z.ld), lw = to_la_int(lwork);
-  la_int f = to_la_int(ifst), l = to_la_int(ilst), info = 0;
-  LAPACK_dtgexc(&wq, &wz, &n_, a.data, &lda, b.data, &ldb, q.data, &ldq, z.data, &ldz, &f, &l, work, &lw, &info);
-  ifst = f;
-  ilst = l;
+  const detail::FormArgs f = detail::form_args(a, b, q, z, wantq, wantz, "dtgexc");
+  la_int first = detail::position(ifst, a.rows, "dtgexc", "ifst");
+  la_int last = detail::position(ilst, a.rows, "dtgexc", "ilst"), info = 0;
+  if (lwork != -1) detail::check_work(lwork, dtgexc_min_work(a.rows), "dtgexc");
+  const la_int lw = to_la_int(lwork);
+  LAPACK_dtgexc(&f.wantq, &f.wantz, &f.n, a.data, &f.lda, b.data, &f.ldb, q.data, &f.ldq, z.data, &f.ldz, &first,
+                &last, work, &lw, &info);
+  if (lwork != -1) {
+    ifst = first;
+    ilst = last;
+  }
   return info;
 }
 
-// Query form: the workspace sized by DTGEXC's query (which reads the positions
-// and the block structure, but moves nothing).
+// Query form: the workspace sized by DTGEXC's query.
 inline la_int tgexc(bool wantq, bool wantz, MatrixView<double> a, MatrixView<double> b, MatrixView<double> q,
                     MatrixView<double> z, idx& ifst, idx& ilst, Buffer<double>& work) {
-  const idx n = a.rows;
-  detail::check_form(a, b, q, z, wantq, wantz, "dtgexc");
-  detail::check_position(ifst, n, "dtgexc", "ifst");
-  detail::check_position(ilst, n, "dtgexc", "ilst");
-  const la_logical wq = wantq ? 1 : 0, wz = wantz ? 1 : 0;
-  const la_int n_ = to_la_int(n), lda = to_la_int(a.ld), ldb = to_la_int(b.ld), ldq = to_la_ld(q.ld),
-               ldz = to_la_ld(z.ld), query = -1;
-  la_int f = to_la_int(ifst), l = to_la_int(ilst), info = 0;
   double answer = 0.0;
-  LAPACK_dtgexc(&wq, &wz, &n_, a.data, &lda, b.data, &ldb, q.data, &ldq, z.data, &ldz, &f, &l, &answer, &query, &info);
-  work.resize(work_size(info == 0 ? answer : 0.0, dtgexc_min_work(n)));
+  const bool answered = tgexc(wantq, wantz, a, b, q, z, ifst, ilst, &answer, -1) == 0;
+  work.resize(work_size(answered ? answer : 0.0, dtgexc_min_work(a.rows)));
   return tgexc(wantq, wantz, a, b, q, z, ifst, ilst, work.data(), work.size());
 }
 

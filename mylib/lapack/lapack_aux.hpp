@@ -265,17 +265,15 @@ template <class T>
 void gghrd(Job compq, Job compz, idx ilo, idx ihi, MatrixView<T> a, MatrixView<T> b, MatrixView<T> q,
            MatrixView<T> z) {
   const char* routine = detail::name<T>("zgghrd", "dgghrd");
-  const idx n = a.rows;
-  detail::check_form(a, b, q, z, compq == Job::Vec, compz == Job::Vec, routine);
-  detail::check_range(ilo, ihi, n, routine);
+  const detail::FormArgs f = detail::form_args(a, b, q, z, compq == Job::Vec, compz == Job::Vec, routine);
+  detail::check_range(ilo, ihi, a.rows, routine);
   const char cq = detail::letter(compq), cz = detail::letter(compz);
-  const la_int n_ = to_la_int(n), lo = to_la_int(ilo), hi = to_la_int(ihi), lda = to_la_int(a.ld),
-               ldb = to_la_int(b.ld), ldq = to_la_ld(q.ld), ldz = to_la_ld(z.ld);
+  const la_int lo = to_la_int(ilo), hi = to_la_int(ihi);
   la_int info = 0;
   if constexpr (detail::is_complex<T>) {
-    LAPACK_zgghrd(&cq, &cz, &n_, &lo, &hi, a.data, &lda, b.data, &ldb, q.data, &ldq, z.data, &ldz, &info);
+    LAPACK_zgghrd(&cq, &cz, &f.n, &lo, &hi, a.data, &f.lda, b.data, &f.ldb, q.data, &f.ldq, z.data, &f.ldz, &info);
   } else {
-    LAPACK_dgghrd(&cq, &cz, &n_, &lo, &hi, a.data, &lda, b.data, &ldb, q.data, &ldq, z.data, &ldz, &info);
+    LAPACK_dgghrd(&cq, &cz, &f.n, &lo, &hi, a.data, &f.lda, b.data, &f.ldb, q.data, &f.ldq, z.data, &f.ldz, &info);
   }
   detail::check_status(info, routine);
 }
@@ -288,16 +286,14 @@ void gghrd(Job compq, Job compz, idx ilo, idx ihi, MatrixView<T> a, MatrixView<T
 inline la_int hgeqz(HgeqzJob job, Job compq, Job compz, idx ilo, idx ihi, MatrixView<cplx> h, MatrixView<cplx> t,
                     cplx* alpha, cplx* beta, MatrixView<cplx> q, MatrixView<cplx> z, cplx* work, idx lwork,
                     double* rwork) {
-  const idx n = h.rows;
-  detail::check_form(h, t, q, z, compq == Job::Vec, compz == Job::Vec, "zhgeqz");
-  detail::check_range(ilo, ihi, n, "zhgeqz");
-  detail::check_work(lwork, std::max<idx>(1, n), "zhgeqz");
+  const detail::FormArgs f = detail::form_args(h, t, q, z, compq == Job::Vec, compz == Job::Vec, "zhgeqz");
+  detail::check_range(ilo, ihi, h.rows, "zhgeqz");
+  detail::check_work(lwork, std::max<idx>(1, h.rows), "zhgeqz");
   const char j = static_cast<char>(job), cq = detail::letter(compq), cz = detail::letter(compz);
-  const la_int n_ = to_la_int(n), lo = to_la_int(ilo), hi = to_la_int(ihi), ldh = to_la_int(h.ld),
-               ldt = to_la_int(t.ld), ldq = to_la_ld(q.ld), ldz = to_la_ld(z.ld), lw = to_la_int(lwork);
+  const la_int lo = to_la_int(ilo), hi = to_la_int(ihi), lw = to_la_int(lwork);
   la_int info = 0;
-  LAPACK_zhgeqz(&j, &cq, &cz, &n_, &lo, &hi, h.data, &ldh, t.data, &ldt, alpha, beta, q.data, &ldq, z.data, &ldz,
-                work, &lw, rwork, &info);
+  LAPACK_zhgeqz(&j, &cq, &cz, &f.n, &lo, &hi, h.data, &f.lda, t.data, &f.ldb, alpha, beta, q.data, &f.ldq, z.data,
+                &f.ldz, work, &lw, rwork, &info);
   return info;
 }
 
@@ -307,16 +303,14 @@ inline la_int hgeqz(HgeqzJob job, Job compq, Job compz, idx ilo, idx ihi, Matrix
 inline la_int hgeqz(HgeqzJob job, Job compq, Job compz, idx ilo, idx ihi, MatrixView<double> h, MatrixView<double> t,
                     double* alphar, double* alphai, double* beta, MatrixView<double> q, MatrixView<double> z,
                     double* work, idx lwork) {
-  const idx n = h.rows;
-  detail::check_form(h, t, q, z, compq == Job::Vec, compz == Job::Vec, "dhgeqz");
-  detail::check_range(ilo, ihi, n, "dhgeqz");
-  detail::check_work(lwork, std::max<idx>(1, n), "dhgeqz");
+  const detail::FormArgs f = detail::form_args(h, t, q, z, compq == Job::Vec, compz == Job::Vec, "dhgeqz");
+  detail::check_range(ilo, ihi, h.rows, "dhgeqz");
+  detail::check_work(lwork, std::max<idx>(1, h.rows), "dhgeqz");
   const char j = static_cast<char>(job), cq = detail::letter(compq), cz = detail::letter(compz);
-  const la_int n_ = to_la_int(n), lo = to_la_int(ilo), hi = to_la_int(ihi), ldh = to_la_int(h.ld),
-               ldt = to_la_int(t.ld), ldq = to_la_ld(q.ld), ldz = to_la_ld(z.ld), lw = to_la_int(lwork);
+  const la_int lo = to_la_int(ilo), hi = to_la_int(ihi), lw = to_la_int(lwork);
   la_int info = 0;
-  LAPACK_dhgeqz(&j, &cq, &cz, &n_, &lo, &hi, h.data, &ldh, t.data, &ldt, alphar, alphai, beta, q.data, &ldq, z.data,
-                &ldz, work, &lw, &info);
+  LAPACK_dhgeqz(&j, &cq, &cz, &f.n, &lo, &hi, h.data, &f.lda, t.data, &f.ldb, alphar, alphai, beta, q.data, &f.ldq,
+                z.data, &f.ldz, work, &lw, &info);
   return info;
 }
 

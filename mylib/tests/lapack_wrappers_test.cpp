@@ -162,48 +162,59 @@ TEST_F(LapackWrappers, FactorOnceThenEstimateAndSolve) {
   EXPECT_EQ(rcond, 0.0);
 }
 
+namespace {
+
+// The generalized Schur form of (a, b) by the query form (explicit = false) or by the
+// explicit form at the queried size: S, T, Q, Z in a, b, q, z.
+template <class T>
+void gges_form(Matrix<T>& a, Matrix<T>& b, Matrix<T>& q, Matrix<T>& z, bool explicit_form) {
+  const idx n = a.rows();
+  const tk::Job v = tk::Job::Vec;
+  idx sdim = 0;
+  std::vector<T> e(3 * n);
+  la_int info = 0;
+  if (!explicit_form) {
+    lapack::GgesWork<T> w;
+    if constexpr (std::is_same_v<T, cplx>) {
+      info = lapack::gges(v, v, tk::Sort::None, nullptr, a, b, sdim, e.data(), e.data() + n, q, z, w);
+    } else {
+      info = lapack::gges(v, v, tk::Sort::None, nullptr, a, b, sdim, e.data(), e.data() + n, e.data() + 2 * n, q, z, w);
+    }
+  } else {
+    const idx lwork = lapack::gges_lwork<T>(v, v, tk::Sort::None, n);
+    EXPECT_GE(lwork, (std::is_same_v<T, cplx> ? lapack::zgges_min_work(n) : lapack::dgges_min_work(n)));
+    std::vector<T> work(lwork);
+    if constexpr (std::is_same_v<T, cplx>) {
+      std::vector<double> rwork(8 * n);
+      info = lapack::gges(v, v, tk::Sort::None, nullptr, a, b, sdim, e.data(), e.data() + n, q, z, work.data(), lwork,
+                          rwork.data(), nullptr);
+    } else {
+      info = lapack::gges(v, v, tk::Sort::None, nullptr, a, b, sdim, e.data(), e.data() + n, e.data() + 2 * n, q, z,
+                          work.data(), lwork, nullptr);
+    }
+  }
+  EXPECT_EQ(info, 0);
+}
+
+template <class T>
+void check_query_form(idx n) {
+  Matrix<T> a = random_matrix<T>(n, n, 20), b = random_matrix<T>(n, n, 21), q(n, n), z(n, n);
+  Matrix<T> a2(n, n), b2(n, n), q2(n, n), z2(n, n);
+  tk::copy<T>(a, a2);
+  tk::copy<T>(b, b2);
+  gges_form(a, b, q, z, false);
+  gges_form(a2, b2, q2, z2, true);
+  EXPECT_TRUE(same_bits(a, a2) && same_bits(b, b2) && same_bits(q, q2) && same_bits(z, z2))
+      << (std::is_same_v<T, cplx> ? "zgges" : "dgges") << ", n = " << n;
+}
+
+}  // namespace
+
 // The query forms size the workspace by the driver's own query and give the bits of
 // the explicit form called with that size.
 TEST_F(LapackWrappers, QueryFormsGiveTheExplicitBits) {
   for (idx n : {1, 5, 40}) {
-    const Matrix<cplx> a0 = random_matrix<cplx>(n, n, 20), b0 = random_matrix<cplx>(n, n, 21);
-    Matrix<cplx> a(n, n), b(n, n), q(n, n), z(n, n), a2(n, n), b2(n, n), q2(n, n), z2(n, n);
-    tk::copy<cplx>(a0, a);
-    tk::copy<cplx>(b0, b);
-    tk::copy<cplx>(a0, a2);
-    tk::copy<cplx>(b0, b2);
-    std::vector<cplx> al(n), be(n), al2(n), be2(n);
-    idx sdim = 0, sdim2 = 0;
-    lapack::GgesWork<cplx> w;
-    EXPECT_EQ(lapack::gges(tk::Job::Vec, tk::Job::Vec, tk::Sort::None, nullptr, a, b, sdim, al.data(), be.data(), q,
-                           z, w),
-              0);
-    const idx lwork = lapack::gges_lwork<cplx>(tk::Job::Vec, tk::Job::Vec, tk::Sort::None, n);
-    EXPECT_GE(lwork, lapack::zgges_min_work(n));
-    std::vector<cplx> work(lwork);
-    std::vector<double> rwork(8 * n);
-    EXPECT_EQ(lapack::gges(tk::Job::Vec, tk::Job::Vec, tk::Sort::None, nullptr, a2, b2, sdim2, al2.data(), be2.data(),
-                           q2, z2, work.data(), lwork, rwork.data(), nullptr),
-              0);
-    EXPECT_TRUE(same_bits(a, a2) && same_bits(b, b2) && same_bits(q, q2) && same_bits(z, z2)) << "n = " << n;
-
-    const Matrix<double> r0 = random_matrix<double>(n, n, 30), s0 = random_matrix<double>(n, n, 31);
-    Matrix<double> ra(n, n), rb(n, n), rq(n, n), rz(n, n), ra2(n, n), rb2(n, n), rq2(n, n), rz2(n, n);
-    tk::copy<double>(r0, ra);
-    tk::copy<double>(s0, rb);
-    tk::copy<double>(r0, ra2);
-    tk::copy<double>(s0, rb2);
-    std::vector<double> ar(n), ai(n), bt(n);
-    lapack::GgesWork<double> wd;
-    EXPECT_EQ(lapack::gges(tk::Job::Vec, tk::Job::Vec, tk::Sort::None, nullptr, ra, rb, sdim, ar.data(), ai.data(),
-                           bt.data(), rq, rz, wd),
-              0);
-    const idx dlwork = lapack::gges_lwork<double>(tk::Job::Vec, tk::Job::Vec, tk::Sort::None, n);
-    EXPECT_GE(dlwork, lapack::dgges_min_work(n));
-    std::vector<double> dwork(dlwork);
-    EXPECT_EQ(lapack::gges(tk::Job::Vec, tk::Job::Vec, tk::Sort::None, nullptr, ra2, rb2, sdim2, ar.data(), ai.data(),
-                           bt.data(), rq2, rz2, dwork.data(), dlwork, nullptr),
-              0);
-    EXPECT_TRUE(same_bits(ra, ra2) && same_bits(rb, rb2) && same_bits(rq, rq2) && same_bits(rz, rz2)) << "n = " << n;
+    check_query_form<cplx>(n);
+    check_query_form<double>(n);
   }
 }
