@@ -38,7 +38,7 @@ Warnings gschur(ConstView<double> a, ConstView<double> b, double stake, GschurBu
   check_square(t.rows, t.cols, t.ld, n, "T");
   check_square(q.rows, q.cols, q.ld, n, "Q");
   check_square(z.rows, z.cols, z.ld, n, "Z");
-  // An empty pencil has nothing to decompose (and LAPACK would refuse its zero workspace).
+  // An empty pencil has nothing to decompose.
   if (n == 0) return {};
 
   GschurWork local;
