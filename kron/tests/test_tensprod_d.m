@@ -56,6 +56,6 @@
 %!         "printf ('TK_RESULT %s %.1f\\n', mat2str ([s{:}]), toc (t));"];
 %! [status, out] = tk_child (code, {fileparts(which ("tensprod_d"))}, {}, 60);
 %! r = regexp (out, 'TK_RESULT (\[[^\]]*\]) ([\d.]+)', "tokens", "once");
-%! assert (status == 0 && ! isempty (r), "status %d (124: the time ran out)\n%s", status, out);
+%! assert (status == 0 && ! isempty (r), "status %d (124 or 137: the time ran out)\n%s", status, out);
 %! assert (r{1}, mat2str ([0 2e12 0 2e12 0 2e9 0 1e9]));
 %! assert (str2double (r{2}) < 10, "the empty products took %s s", r{2});
