@@ -9,7 +9,10 @@
 //   moduli  real n x k: the moduli |T_ii / S_ii| of the generalized eigenvalues in
 //           the stable-first order in its first n elements, zeros elsewhere
 //   A singular block gives two warnings ("Rank condition violated zt22", "... s11"
-//   or "... z11", then LAPACK's status) and F = P = 0; moduli are still returned.
+//   or "... z11", then LAPACK's status; rankCondition) and F = P = 0; moduli are
+//   still returned. NaN or Inf entries in A or B, or a failed QZ iteration, give
+//   F, P and moduli all NaN with a warning (qzFailed); a stable-first ordering
+//   stopped by a refused swap is a warning too (reorderFailed).
 //
 // Errors: "Wrong # of outputs and/or inputs (3l,3r)" unless 3 outputs and 3 inputs;
 // inputs that are not double matrices; v without columns or with rows not half
@@ -28,19 +31,18 @@ void body(mex::Call& c) {
   const args::Input v(c, 3, "v");  // only its shape is read
   const idx n = a.rows(), m = v.rows(), k = v.cols();
   if (2 * m != n) {
-    mex::fail("input 3 (v) must have half as many rows as input 1 (A) (it has " + std::to_string(m) +
-              ", A has " + std::to_string(n) + ")");
+    v.fail("must have half as many rows as " + a.label() + " (it has " + std::to_string(m) + ", A has " +
+           std::to_string(n) + ")");
   }
-  if (k < 1) mex::fail("input 3 (v) must have at least one column (output 3 holds the moduli in its first column)");
+  if (k < 1) v.fail("must have at least one column (output 3 holds the moduli in its first column)");
   a.require_square(n);
   b.require_square(n);
 
   MatrixView<double> f = mex::real_out(c, 0, m, m);
   MatrixView<double> p = mex::real_out(c, 1, m, m);
   MatrixView<double> moduli = mex::real_out(c, 2, n, k);
-  const std::vector<std::string> warnings =
-      solve_muc_f(a.view(), b.view(), stake, f, p, MatrixView<double>(moduli.data, n, 1));
-  for (const std::string& text : warnings) mex::warn("rankCondition", text);
+  const Warnings warnings = solve_muc_f(a.view(), b.view(), stake, f, p, MatrixView<double>(moduli.data, n, 1));
+  mex::warn(warnings);
 }
 
 }  // namespace
