@@ -77,15 +77,14 @@ function [sol, info] = ratex_solve (m, varargin)
   end
   m = ratex_check_model ('ratex_solve', m, true);
   crit = double (crit);
-  [T, R, moduli, code, text, nstable] = ratex_re_solve (m.A1, m.A2, m.A3, m.Mx, crit);
-  kinds = {'determinate', 'singularModel', 'qzFailure', 'noStableSolution', 'indeterminate', 'rankFailure'};
+  [T, R, moduli, code, kind, text, nstable] = ratex_re_solve (m.A1, m.A2, m.A3, m.Mx, crit);
   sol = struct ('T', T, 'R', R, 'var_names', {m.var_names}, 'shock_names', {m.shock_names}, ...
-                'moduli', moduli, 'nstable', nstable, 'info', code, 'status', kinds{code + 1}, ...
+                'moduli', moduli, 'nstable', nstable, 'info', code, 'status', kind, ...
                 'message', text, 'qz_criterium', crit);
   if (nargout > 1)
     info = code;
   elseif (code ~= 0)
-    error (['ratexmex:ratex_solve:', kinds{code + 1}], 'ratex_solve: %s: %s', m.name, text);
+    error (['ratexmex:ratex_solve:', kind], 'ratex_solve: %s: %s', m.name, text);
   end
 end
 

@@ -92,3 +92,66 @@ function ss = ratex_statespace (m, varargin)
                'obs_const', m.obs_const, 'var_names', {m.var_names}, 'shock_names', {m.shock_names}, ...
                'obs_names', {m.obs_names});
 end
+
+%!function m = two_shock_model (p_obs)
+%! ## x = (a, b, c): two AR(1) processes and a forward-looking c, observed by p_obs
+%! A1 = [0 0 0; 0 0 0; 0 0 -0.9];  A2 = [1 0 0; 0 1 0; -1 -0.5 1];  A3 = [-0.8 0 0; 0 -0.5 0.1; 0 0 0];
+%! Mx = [-1 0; 0 -0.3; 0 0];
+%! m = ratex_model (A1, A2, A3, Mx, "VarNames", {"a", "b", "c"}, "Observables", p_obs, ...
+%!                  "MeasurementError", 0.01 * (1:numel (p_obs)), "ObsConst", 1:numel (p_obs));
+%!endfunction
+
+%!test  # the unconditional covariance solves the Lyapunov equation; agrees with the vec form
+%! m = two_shock_model ({"c", "a"});
+%! ss = ratex_statespace (m);
+%! sol = ratex_solve (m);
+%! Q = sol.R * sol.R';
+%! assert (norm (ss.A * ss.P0 * ss.A' + Q - ss.P0, 1) < 1e-14 * norm (ss.P0, 1));
+%! n = 3;
+%! assert (ss.P0, reshape ((eye (n^2) - kron (sol.T, sol.T)) \ Q(:), n, n), 1e-13);
+%! assert (ss.A, sol.T);
+%! assert (ss.B, sol.R);
+%! assert (ss.Sigma, eye (2));
+%! assert (ss.H, diag ([0.01 0.02]));
+%! assert (ss.Z, [0 0 1; 1 0 0]);
+%! assert (ss.s0, zeros (3, 1));
+%! assert (ss.obs_const, [1; 2]);
+%! assert (ss.obs_names, {"c"; "a"});
+%! ## a solution passed in gives the same
+%! assert (ratex_statespace (m, sol), ss);
+
+%!test  # more observables than shocks: zero-variance shocks pad B and Sigma, H is r by r
+%! m = two_shock_model ({"a", "b", "c"});
+%! ss = ratex_statespace (m);
+%! sol = ratex_solve (m);
+%! assert (size (ss.B), [3 3]);
+%! assert (ss.B(:, 3), zeros (3, 1));
+%! assert (ss.Sigma, diag ([1 1 0]));
+%! assert (ss.H, diag ([0.01 0.02 0.03]));
+%! assert (ss.B * ss.Sigma * ss.B', sol.R * sol.R', 1e-15);
+%! ## the likelihood of the padded form: that of the exact Gaussian density of the data
+%! randn ("state", 1);
+%! Y = randn (4, 3);
+%! L = ratex_kalman_filter (Y - ss.obs_const', ss.A, ss.Z, ss.B, ss.Sigma, ss.H, ss.s0, ss.P0, 1);
+%! G = cell (4, 4);                      # autocovariances of y: Z*T^h*P0*Z'
+%! for i = 1:4
+%!   for j = 1:4
+%!     h = i - j;
+%!     if (h >= 0)
+%!       G{i, j} = ss.Z * ss.A^h * ss.P0 * ss.Z';
+%!     else
+%!       G{i, j} = ss.Z * ss.P0 * (ss.A')^(-h) * ss.Z';
+%!     endif
+%!   endfor
+%! endfor
+%! S = cell2mat (G) + kron (eye (4), ss.H);
+%! v = reshape ((Y - ss.obs_const')', [], 1);
+%! exact = 0.5 * (log (det (S)) + v' * (S \ v));
+%! assert (L, exact, 1e-10 * abs (exact));
+
+%!error id=ratexmex:ratex_statespace:noObservables ratex_statespace (ratex_model (0, 1, -0.5, 1))
+%!error id=ratexmex:ratex_statespace:nonStationary ratex_statespace (ratex_model (0, 1, -1, 1, "Observables", {"x1"}))
+%!error <not stationary \(a root of modulus 1> ratex_statespace (ratex_model (0, 1, -1, 1, "Observables", {"x1"}))
+%!error id=ratexmex:ratex_statespace:noStableSolution ratex_statespace (ratex_model (0, 1, -1.5, 1, "Observables", {"x1"}))
+%!error id=ratexmex:ratex_statespace:badInput ratex_statespace (ratex_model (0, 1, -0.5, 1, "Observables", {"x1"}), ratex_solve (ratex_model (0, 1, -0.5, 1, "VarNames", {"z"})))
+%!error id=ratexmex:ratex_statespace:nargs ratex_statespace ()

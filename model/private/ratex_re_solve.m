@@ -1,6 +1,6 @@
-function [T, R, moduli, info, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, crit)
+function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, crit)
 %RATEX_RE_SOLVE  Rational-expectations law of motion of the structural form, by ratexsplit.
-%   [T, R, moduli, info, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, crit)
+%   [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, crit)
 %
 %   A1*E x(t+1) + A2*x(t) + A3*x(t-1) + Mx*e(t) = 0 in companion form, with the
 %   n lagged variables predetermined and the n current ones free,
@@ -16,8 +16,10 @@ function [T, R, moduli, info, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, c
 %   info, Dynare's codes: 0 determinate, 1 the current variables are not
 %   determined (a singular pencil, or M singular), 2 the solution does not solve the model (a failed
 %   decomposition), 3 fewer than n stable roots, 4 more, 5 the rank condition
-%   failed in ratexsplit. Unless info is 0, T and R are NaN. text says why;
-%   nstable counts the roots of modulus <= crit.
+%   failed in ratexsplit; kind is the same as a word ("determinate",
+%   "singularModel", "qzFailure", "noStableSolution", "indeterminate",
+%   "rankFailure"). Unless info is 0, T and R are NaN. text says why; nstable
+%   counts the roots of modulus <= crit.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -47,6 +49,7 @@ function [T, R, moduli, info, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, c
   rc = rcond (bsxfun (@rdivide, Pm, max (max (abs (Pm), [], 1), realmin)));
   if (~ (rc > n * eps))
     info = 1;
+    kind = 'singularModel';
     text = sprintf (['the model does not determine the current variables uniquely ', ...
                      '(det(A1*mu^2 + A2*mu + A3) vanishes for every mu; reciprocal condition %.2g at mu = %.4g%+.4gi)'], ...
                     rc, real (mu), imag (mu));
@@ -54,11 +57,13 @@ function [T, R, moduli, info, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, c
   end
   if (nstable < n)
     info = 3;
+    kind = 'noStableSolution';
     text = sprintf (['Blanchard-Kahn conditions are not satisfied: no stable equilibrium ', ...
                      '(%d of the %d roots have modulus <= %.8g, %d are needed)'], nstable, 2 * n, crit, n);
     return;
   elseif (nstable > n)
     info = 4;
+    kind = 'indeterminate';
     text = sprintf (['Blanchard-Kahn conditions are not satisfied: indeterminacy ', ...
                      '(%d of the %d roots have modulus <= %.8g, %d are needed)'], nstable, 2 * n, crit, n);
     return;
@@ -69,10 +74,12 @@ function [T, R, moduli, info, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, c
   if (~ (residual <= sqrt (eps)))
     if (~ any (F(:)) && ~ any (P(:)))
       info = 5;
+      kind = 'rankFailure';
       text = ['Blanchard-Kahn conditions are not satisfied: indeterminacy due to rank failure ', ...
               '(the stable roots do not determine the free variables)'];
     else
       info = 2;
+      kind = 'qzFailure';
       text = sprintf (['the generalized Schur (QZ) solution does not solve the model ', ...
                        '(relative residual %.2g of A1*T^2 + A2*T + A3)'], residual);
     end
@@ -82,6 +89,7 @@ function [T, R, moduli, info, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, c
   rc = rcond (M);
   if (~ (rc > eps))
     info = 1;
+    kind = 'singularModel';
     text = sprintf (['the model does not determine the current variables uniquely ', ...
                      '(A2 + A1*T is singular, reciprocal condition %.2g)'], rc);
     return;
@@ -90,4 +98,5 @@ function [T, R, moduli, info, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, c
   R = M \ Mx;
   info = 0;
   text = '';
+  kind = 'determinate';
 end
