@@ -74,16 +74,7 @@ function irf = ratex_irf (m, horizon, varargin)
   else
     error ('ratexmex:ratex_irf:badInput', 'ratex_irf: "Shocks" must be a cell array of shock names');
   end
-  if (isempty (opt.PLM))
-    [sol, info] = ratex_solve (m, 'QzCriterium', opt.QzCriterium);
-    if (info ~= 0)
-      error (['ratexmex:ratex_irf:', sol.status], 'ratex_irf: %s: %s', m.name, sol.message);
-    end
-    T = sol.T;
-    R = sol.R;
-  else
-    [T, R] = ratex_alm (fname, m, opt.PLM);
-  end
+  [T, R] = ratex_law (fname, m, opt.PLM, opt.QzCriterium);
   n = size (T, 1);
   p = size (m.Zobs, 1);
   ns = numel (js);

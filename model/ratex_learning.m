@@ -69,8 +69,7 @@ function lrn = ratex_learning (m, varargin)
 %                        learning step would be rejected)
 %     nonStationary, noStableSolution, indeterminate, ...   the RE solution
 %
-%   Example (the New Keynesian model of the demo: y and pi learned jointly on
-%   g, u and i, the shocks g and u each on its own lag):
+%   Example (the demo's New Keynesian model, its shocks learned one by one):
 %     par = struct ("beta", 0.99, "sigma", 1, "kappa", 0.1, "phi_pi", 1.5, ...
 %                   "phi_y", 0.125, "rho_i", 0.6, "rho_g", 0.8, "rho_u", 0.5);
 %     A1 = zeros (5);  A2 = eye (5);  A3 = -diag ([par.rho_g par.rho_u par.rho_i 0 0]);

@@ -56,17 +56,7 @@ function sim = ratex_simulate (m, nperiods, varargin)
   nperiods = ratex_count (fname, nperiods, 'nperiods');
   n = size (m.A1, 1);
   k = size (m.Mx, 2);
-  p = size (m.Zobs, 1);
-  if (isempty (opt.PLM))
-    [sol, info] = ratex_solve (m, 'QzCriterium', opt.QzCriterium);
-    if (info ~= 0)
-      error (['ratexmex:ratex_simulate:', sol.status], 'ratex_simulate: %s: %s', m.name, sol.message);
-    end
-    T = sol.T;
-    R = sol.R;
-  else
-    [T, R] = ratex_alm (fname, m, opt.PLM);
-  end
+  [T, R] = ratex_law (fname, m, opt.PLM, opt.QzCriterium);
   x0 = ratex_vector (fname, opt.X0, n, 'X0');
   if (isempty (opt.Shocks))
     e = randn (nperiods, k);
@@ -78,10 +68,6 @@ function sim = ratex_simulate (m, nperiods, varargin)
     end
     e = double (e);
   end
-  me = opt.MeasurementError;
-  if (~ ((islogical (me) || isnumeric (me)) && isscalar (me)))
-    error ('ratexmex:ratex_simulate:badInput', 'ratex_simulate: "MeasurementError" must be true or false');
-  end
   x = zeros (nperiods, n);
   s = x0;
   RE = R * e';
@@ -89,12 +75,7 @@ function sim = ratex_simulate (m, nperiods, varargin)
     s = T * s + RE(:, t);
     x(t, :) = s';
   end
-  if (me)
-    u = bsxfun (@times, randn (nperiods, p), sqrt (m.H'));
-  else
-    u = zeros (nperiods, p);
-  end
-  y = bsxfun (@plus, x * m.Zobs', m.obs_const') + u;
+  [y, u] = ratex_observe (fname, m, x, opt.MeasurementError);
   sim = struct ('x', x, 'y', y, 'e', e, 'u', u, 'var_names', {m.var_names}, 'obs_names', {m.obs_names}, ...
                 'shock_names', {m.shock_names}, 'T', T, 'R', R);
 end

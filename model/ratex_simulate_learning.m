@@ -58,8 +58,7 @@ function sim = ratex_simulate_learning (lrn, nperiods, varargin)
 %     notFound          a "Record" name that is no variable, or whose column
 %                       is no regressor
 %
-%   Example (the agents of an AR(1)-driven forward-looking model learn from
-%   beliefs that ignore the driver):
+%   Example (agents learn from beliefs that ignore the driver a):
 %     m = ratex_model ([0 0; 0 -0.5], [1 0; -1 1], [-0.8 0; 0 0], [-0.1; 0], ...
 %                      "VarNames", {"a", "c"}, "ShockNames", {"ea"});
 %     lrn = ratex_learning (m, "Learned", {"c"}, "Regressors", {"a"});
@@ -92,7 +91,6 @@ function sim = ratex_simulate_learning (lrn, nperiods, varargin)
   o = lrn.order;
   n = numel (o);
   k = size (m.Mx, 2);
-  p = size (m.Zobs, 1);
   nreg = numel (lrn.truenonzero_);
   where = zeros (n, 1);
   where(o) = (1:n)';
@@ -155,19 +153,11 @@ function sim = ratex_simulate_learning (lrn, nperiods, varargin)
 
   x = zeros (nperiods, n);
   x(:, o) = states';
-  me = opt.MeasurementError;
-  if (~ ((islogical (me) || isnumeric (me)) && isscalar (me)))
-    error ('ratexmex:ratex_simulate_learning:badInput', 'ratex_simulate_learning: "MeasurementError" must be true or false');
-  end
-  if (me)
-    u = bsxfun (@times, randn (nperiods, p), sqrt (m.H'));
-  else
-    u = zeros (nperiods, p);
-  end
+  y = ratex_observe (fname, m, x, opt.MeasurementError);
   sim = struct ();
   sim.x = x;
   sim.e = shocks';
-  sim.y = bsxfun (@plus, x * m.Zobs', m.obs_const') + u;
+  sim.y = y;
   sim.PLM = zeros (n);
   sim.PLM(o, o) = PLM;
   sim.PLM_R = PLM_R;
