@@ -260,3 +260,15 @@ end
 %!error <unknown option "Obs"> ratex_model (1, 1, 1, 1, "Obs", {"x1"})
 %!error <name, value pairs> ratex_model (1, 1, 1, 1, "Name")
 %!error <name must be a char row> ratex_model (1, 1, 1, 1, "Name", 3)
+
+%!test  # calls in turn with other names, counts and observables: each its own (the constructor keeps the last names)
+%! a = ratex_model (eye (2), eye (2), eye (2), [1; 1], "VarNames", {"a", "b"}, "Observables", {"b"});
+%! b = ratex_model (eye (2), eye (2), eye (2), [1; 1], "VarNames", {"c", "d"}, "Observables", {"c"});
+%! c = ratex_model (eye (2), eye (2), eye (2), [1; 1], "VarNames", {"c", "d"}, "Observables", {"c"}, "ObsNames", {"z"});
+%! d = ratex_model (eye (3), eye (3), eye (3), [1; 1; 1], "Observables", {"x1"});
+%! e = ratex_model (eye (3), eye (3), eye (3), [1 0; 1 0; 1 0], "Observables", {"x1"});
+%! a2 = ratex_model (eye (2), eye (2), eye (2), [1; 1], "VarNames", {"a", "b"}, "Observables", {"b"});
+%! assert ({a.var_names, a.Zobs, b.var_names, b.Zobs, c.obs_names}, {{"a"; "b"}, [0 1], {"c"; "d"}, [1 0], {"z"}});
+%! assert ({d.var_names, d.shock_names, e.shock_names}, {{"x1"; "x2"; "x3"}, {"e1"}, {"e1"; "e2"}});
+%! assert (a2, a);
+%! fail ('ratex_model (eye (2), eye (2), NaN (2), [1; 1], "VarNames", {"a", "b"}, "Observables", {"b"})', "NaN or Inf");
