@@ -226,6 +226,11 @@ end
 %! assert (m.H, [0.3; 0.4]);
 %! assert (class (m.A3), "double");
 %! assert (issparse (m.A1), false);
+%! for i = 1:2                           # (the second call reuses the first's names)
+%!   m = ratex_model (eye (2), eye (2), diag ([0.5 0.1]), (1:2)', "Observables", {"x1"}, "MeasurementError", 1:1);
+%!   assert (cellfun (@typeinfo, {m.A1, m.A2, m.A3, m.Mx, m.H}, "UniformOutput", false), ...
+%!           {"matrix", "matrix", "matrix", "matrix", "scalar"});
+%! endfor
 %! assert (m.Mx, [1; 2]);
 
 %!test  # ratex_model (m) re-checks a struct and keeps added fields after the form's

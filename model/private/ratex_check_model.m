@@ -43,8 +43,15 @@ function m = ratex_check_model (fname, m, names)
       ok = numel (v) == n && numel (s) == k && numel (o) == p;
     end
     if (ok)
-      m.H = reshape (H, p, 1);
-      m.obs_const = reshape (C{7}, p, 1);
+      % Octave's own storage kinds (diagonal and permutation matrices, ranges)
+      % become full matrices.
+      m.A1 = full (C{1});
+      m.A2 = full (C{2});
+      m.A3 = full (C{3});
+      m.Mx = full (C{4});
+      m.Zobs = full (C{5});
+      m.H = full (reshape (H, p, 1));
+      m.obs_const = full (reshape (C{7}, p, 1));
       if (names)
         m.var_names = reshape (v, n, 1);
         m.shock_names = reshape (s, k, 1);
