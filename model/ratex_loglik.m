@@ -36,6 +36,11 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %   then moves away. A model of the wrong form, other names or other sizes
 %   than at theta0 is an error.
 %
+%   A builder may call ratex_model at every theta, or change the matrices of a
+%   model made once by ratex_model (m.A3 = ..., m.Mx = ...), which is faster:
+%   f checks every model it gets, its shapes and values, and that its names are
+%   those of the model at theta0.
+%
 %   Inputs:
 %     builder  function handle: model = builder (theta)
 %     theta0   a parameter vector at which builder gives a valid model (the
