@@ -102,10 +102,7 @@ LearningLsArgs::LearningLsArgs(const args::Inputs& in)
                z_class_.label() + " has " + str(nobs) + " rows, " + learn_.mx.label() + " " + str(ns) + " columns");
   }
   obs_.require_elements(infer ? nobs : ns);
-  const std::string reg = learn_.truenonzero.label();
-  for (idx j = 0; j < learn_.nreg(); ++j) {
-    learning_position(learn_.truenonzero.data(), j, n, reg.c_str(), "a regressor must be a state index");
-  }
+  learn_.check_indices();  // the regressors (learning_ls learns no blocks)
   if (infer) z_.emplace(in, 6, "Z");
 
   learn_.model_into(in_);

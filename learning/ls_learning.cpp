@@ -42,7 +42,7 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
   check(in, out);
   const idx n = in.a1.rows, ns = in.mx.cols, nreg = in.truenonzero.rows, nobs = in.z.rows;
   const idx nfixed = static_cast<idx>(in.nfixed), k = n - nfixed;
-  const char* what = "a regressor must be a state index";
+  const char* what = kLearnRegressorRule;
   for (idx j = 0; j < nreg; ++j) learning_position(in.truenonzero.data, j, n, "truenonzero_", what);
   const bool infer = in.infer == 1.0;
 

@@ -70,7 +70,6 @@ bool learned(ConstView<double> list, const char* label) {
   return list.data[0] >= 1.0;
 }
 
-constexpr const char* kRegWhat = "a regressor must be a state index";
 constexpr const char* kFwdWhat = "a learned row must be a state index";
 constexpr const char* kShWhat = "a shock row must be a state index and a regressor position";
 
@@ -84,7 +83,7 @@ void learning_indices(ConstView<double> truenonzero_, ConstView<double> truefwd,
   const double* sh = truefwds.data;
 
   // Every entry against its range first: a bad list sizes nothing.
-  for (idx j = 0; j < nreg; ++j) learning_position(reg, j, nstate, labels.truenonzero, kRegWhat);
+  for (idx j = 0; j < nreg; ++j) learning_position(reg, j, nstate, labels.truenonzero, kLearnRegressorRule);
   const bool learn_fwd = learned(truefwd, labels.truefwd);
   if (learn_fwd) {
     for (idx i = 0; i < nfwd; ++i) learning_position(fwd, i, nstate, labels.truefwd, kFwdWhat);

@@ -96,6 +96,9 @@ struct LearningIndexLabels {
   const char* truefwds = "truefwds";
 };
 
+// What an entry of truenonzero_ must be, in the error for one that is not.
+constexpr const char* kLearnRegressorRule = "a regressor must be a state index";
+
 // Entry k (counted from 0) of an index list, truncated toward zero, as a position
 // counted from 0; an entry outside 1..hi (NaN and infinities included) is a tk::Error
 // "<label> entry <k+1> is <value>: <what> between 1 and <hi>".
