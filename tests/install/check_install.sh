@@ -28,6 +28,14 @@ if ! diff <(cd "$build/parallel" && ls *.m) <(cd "$prefix/$name-parallel" && ls 
   exit 1
 fi
 
+# The model layer: the m-files of the build's model/ folder and its private/ helpers.
+for sub in . private; do
+  if ! diff <(cd "$build/model/$sub" && ls *.m) <(cd "$prefix/$name-model/$sub" && ls *.m); then
+    echo "installed $prefix/$name-model/$sub differs from $build/model/$sub"
+    exit 1
+  fi
+done
+
 # Paths reach Octave through the environment, never inside the code it runs.
 cd "$prefix"
 export TK_INSTALLED="$prefix/$name" TK_INSTALLED_COMPAT32="$prefix/$name-compat32"
