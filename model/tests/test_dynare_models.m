@@ -1,11 +1,12 @@
 % Dynare models through ratex_from_dynare, checked against Dynare itself on the
 % three models of this folder (a small NK model, an RBC model with capital, a
 % medium-scale model with auxiliary variables): Dynare's decision rules solve
-% the structural equations; the RE solution equals oo_.dr.ghx and oo_.dr.ghu;
-% the likelihood of data simulated from the model equals Dynare's own
-% (dsge_likelihood after an estimation command, lik_init=1) at the calibration
-% and at other parameters through the builder; and the inputs the form cannot
-% hold are refused. Dynare runs in a scratch folder, removed afterwards.
+% the structural equations; the RE solution (ratex_solve) equals oo_.dr.ghx and
+% oo_.dr.ghu; the likelihood of data simulated from the model (a plain filter
+% written here, and ratex_loglik) equals Dynare's own (dsge_likelihood after
+% an estimation command, lik_init=1) at the calibration and at other
+% parameters through the builder; and the inputs the form cannot hold are
+% refused. Dynare runs in a scratch folder, removed afterwards.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -22,12 +23,12 @@
 %!  ## a scratch folder holding copies of the .mod files of this folder
 %!  d = tempname ();
 %!  mkdir (d);
-%!  here = fullfile (getenv ("TK_SOURCE_DIR"), "model", "tests");   # set by ctest
-%!  if (isempty (getenv ("TK_SOURCE_DIR")))
-%!    here = fullfile (fileparts (which ("ratex_from_dynare")), "tests");
-%!  endif
 %!  for i = 1:numel (mods)
-%!    copyfile (fullfile (here, [mods{i} ".mod"]), d);
+%!    f = file_in_loadpath ([mods{i} ".mod"]);     # this folder is on the path
+%!    if (isempty (f))
+%!      error ("%s.mod is not on the path (add the folder model/tests)", mods{i});
+%!    endif
+%!    copyfile (f, d);
 %!  endfor
 %!endfunction
 
@@ -156,6 +157,12 @@
 %!     Z(sub2ind (size (Z), 1:numel (io), io(:)')) = 1;
 %!     assert (m.Zobs, Z);
 %!     assert (m.obs_const, oo.dr.ys(io), 1e-12);
+%!     ## the RE solution is Dynare's decision rule, in the same variables
+%!     sol = ratex_solve (m);
+%!     eT = max (abs (sol.T(:) - T(:))) / max (1, norm (T, 1));
+%!     eR = max (abs (sol.R(:) - R(:))) / max (1, norm (R, 1));
+%!     assert (eT < 1e-10 && eR < 1e-10, "%s: ratex_solve differs from oo_.dr.ghx by %.2e, from oo_.dr.ghu by %.2e", ...
+%!             name, eT, eR);
 %!   endfor
 %!   ## what Dynare added comes through as variables
 %!   assert (numel (M.aux_vars) >= 4 && M.endo_nbr >= 15 && M.exo_nbr >= 5);
@@ -202,7 +209,10 @@
 %!     [f_cal, ep] = dynare_loglik (name, Y, m, names, theta0, cases{c, 4});
 %!     L_cal = plain_loglik (Y, T, R, m);
 %!     assert (abs (L_cal - f_cal) < 1e-8 * max (1, abs (f_cal)), ...
-%!             "%s, calibration: -log L %.12g here, %.12g by Dynare", name, L_cal, f_cal);
+%!             "%s, calibration: -log L %.12g by a plain filter, %.12g by Dynare", name, L_cal, f_cal);
+%!     nll = ratex_loglik (build, theta0, Y);
+%!     assert (abs (nll (theta0) - f_cal) < 1e-8 * max (1, abs (f_cal)), ...
+%!             "%s, calibration: -log L %.12g by ratex_loglik, %.12g by Dynare", name, nll (theta0), f_cal);
 %!     ## the builder at other values, against Dynare at the same values
 %!     [f_alt, ~, Mt, oot] = dynare_loglik (name, Y, m, names, theta, cases{c, 4});
 %!     m2 = build (theta);
@@ -211,7 +221,9 @@
 %!     assert (r < 1e-12 * norm ([m2.A1, m2.A2, m2.A3, m2.Mx], 1), "%s: Dynare's rule at theta leaves %.2e", name, r);
 %!     L_alt = plain_loglik (Y, T2, R2, m2);
 %!     assert (abs (L_alt - f_alt) < 1e-8 * max (1, abs (f_alt)), ...
-%!             "%s, theta: -log L %.12g here, %.12g by Dynare", name, L_alt, f_alt);
+%!             "%s, theta: -log L %.12g by a plain filter, %.12g by Dynare", name, L_alt, f_alt);
+%!     assert (abs (nll (theta) - f_alt) < 1e-8 * max (1, abs (f_alt)), ...
+%!             "%s, theta: -log L %.12g by ratex_loglik, %.12g by Dynare", name, nll (theta), f_alt);
 %!     assert (abs (f_alt - f_cal) > 1e-3, "%s: theta does not move the likelihood", name);
 %!     ## estim_params_ as names gives the same builder; build (theta0) is m
 %!     [~, build2, theta0b] = ratex_from_dynare (M, oo, op, ep);
@@ -219,6 +231,68 @@
 %!     assert (build2 (theta), m2, 1e-13);
 %!     assert (build (theta0), m, 1e-13);
 %!   endfor
+%! unwind_protect_cleanup
+%!   remove_scratch (d, old);
+%! end_unwind_protect
+
+%!function [id, msg] = failure (f)
+%!  ## the identifier and message of the error f () raises ("" when none)
+%!  id = ""; msg = "";
+%!  try
+%!    f ();
+%!  catch err
+%!    id = err.identifier; msg = err.message;
+%!  end_try_catch
+%!endfunction
+
+%!test  # what the form cannot hold, or what is wrong, is refused with a clear error
+%! old = pwd ();
+%! d = scratch ({"nk_small", "rbc", "medium"});
+%! unwind_protect
+%!   cd (d);
+%!   [Mn, oon, opn] = run_dynare ("nk_small");
+%!   [Mr, oor, opr] = run_dynare ("rbc");
+%!   [Mm, oom, opm] = run_dynare ("medium");
+%!   stale = Mr;  stale.params(strcmp (Mr.param_names, "alpha")) = 0.4;
+%!   ME = Mn;  ME.H = [0.01 0.001 0; 0.001 0.02 0; 0 0 0];
+%!   one = Mm;  one.Sigma_e(2, 4) = sqrt (Mm.Sigma_e(2, 2) * Mm.Sigma_e(4, 4));  one.Sigma_e(4, 2) = one.Sigma_e(2, 4);
+%!   bad = Mm;  bad.Sigma_e(2, 4) = 2 * one.Sigma_e(2, 4);  bad.Sigma_e(4, 2) = bad.Sigma_e(2, 4);
+%!   shockobs = opn;  shockobs.varobs = {"y"; "e_g"};
+%!   [~, build] = ratex_from_dynare (Mr, oor, opr, {"beta", "alpha"});
+%!   ## call, expected identifier kind, a piece of the message
+%!   table = {
+%!     (@() ratex_from_dynare (stale, oor, opr)),                     "noSteadyState", "equation";
+%!     (@() ratex_from_dynare (ME, oon, opn)),                        "unsupported", "correlated measurement errors";
+%!     (@() ratex_from_dynare (one, oom, opm)),                       "singularCovariance", "e_b, e_mu";
+%!     (@() ratex_from_dynare (bad, oom, opm)),                       "badCovariance", "positive semi-definite";
+%!     (@() ratex_from_dynare (Mn, oon, opn, {"kappa", "nosuch"})),   "notFound", "nosuch";
+%!     (@() ratex_from_dynare (Mn, oon, opn, {"stderr g"})),          "notFound", "g is neither a shock";
+%!     (@() ratex_from_dynare (Mn, oon, opn, {"corr y, pi"})),        "unsupported", "correlated measurement errors";
+%!     (@() ratex_from_dynare (Mn, oon, opn, {"kappa", " kappa"})),   "badInput", "given twice";
+%!     (@() ratex_from_dynare (Mn, oon, opn, {"corr e_g, e_g"})),     "notFound", "two distinct shocks";
+%!     (@() ratex_from_dynare (Mn, oon, opn, {1})),                   "badInput", "cell array of strings";
+%!     (@() ratex_from_dynare (Mn, oon, shockobs)),                  "notFound", "e_g";
+%!     (@() build ([0.99; 0.33; 1])),                                 "badInput", "2 finite values (beta, alpha)";
+%!     (@() build ([0.99; NaN])),                                     "badInput", "finite";
+%!     (@() build ([1.2; 0.33])),                                     "noSteadyState", "no steady state at theta";
+%!   };
+%!   for i = 1:rows (table)
+%!     [id, msg] = failure (table{i, 1});
+%!     assert (strcmp (id, ["ratexmex:ratex_from_dynare:" table{i, 2}]) && ! isempty (strfind (msg, table{i, 3})), ...
+%!             "case %d: expected %s with '%s', got %s: %s", i, table{i, 2}, table{i, 3}, id, msg);
+%!   endfor
+%!   ## a shock of variance zero is left out, exactly
+%!   off = Mn;  off.Sigma_e(3, 3) = 0;
+%!   m = ratex_from_dynare (off, oon, opn);
+%!   assert (m.shock_names, {"e_g"; "e_u"});
+%!   full3 = ratex_from_dynare (Mn, oon, opn);
+%!   assert (m.Mx, full3.Mx(:, 1:2));
+%!   ## ... unless its standard deviation is estimated
+%!   [m, build, theta0] = ratex_from_dynare (off, oon, opn, {"stderr e_i"});
+%!   assert (theta0, 0);
+%!   assert (m.shock_names, {"e_g"; "e_u"; "e_i"});
+%!   m = build (0.1);
+%!   assert (m.Mx, full3.Mx, 1e-15);
 %! unwind_protect_cleanup
 %!   remove_scratch (d, old);
 %! end_unwind_protect
