@@ -133,7 +133,10 @@ function [m, build, theta0] = ratex_from_dynare (M_, oo_, options_, names)
     names = {};
   end
   [S, theta0] = setup_theta (S, names, M_);
-  m = assemble (S, S.g1, S.ys, S.params, S.Sigma, S.Hvar);
+  m = assemble (S, S.g1, S.ys, S.Sigma, S.Hvar);
+  % The builder fills the numbers of this checked struct: the names, sizes and
+  % the observation matrix stay as they are.
+  S.template = m;
   if (nargout > 1)
     build = @(theta) build_model (theta, S);
   end
@@ -482,7 +485,7 @@ function m = build_model (theta, S)
   end
   Hvar = S.Hvar;
   Hvar(S.ih) = theta(S.th) .^ 2;
-  m = assemble (S, g1, ys, params, Sigma, Hvar);
+  m = assemble (S, g1, ys, Sigma, Hvar);
 end
 
 function g1 = jacobian (S, ys, params)
@@ -507,8 +510,9 @@ function g1 = jacobian (S, ys, params)
   end
 end
 
-function m = assemble (S, g1, ys, params, Sigma, Hvar)
-% The model struct from the Jacobian, the shock covariance and the measurement errors.
+function m = assemble (S, g1, ys, Sigma, Hvar)
+% The model struct from the Jacobian, the shock covariance and the measurement
+% errors: built by ratex_model the first time, then filled in.
   A = {zeros(S.n), zeros(S.n), zeros(S.n)};      % lag, current, lead
   for j = 1:3
     A{j}(:, S.var{j}) = g1(:, S.col{j});
@@ -542,8 +546,24 @@ function m = assemble (S, g1, ys, params, Sigma, Hvar)
     error ('ratexmex:ratex_from_dynare:badCovariance', 'ratex_from_dynare: a negative measurement-error variance');
   end
   Mx = g1(:, S.exo_col(S.keep)) * L;
+  c = ys(S.obs_idx);
+  if (~ all (isfinite (c)))
+    error ('ratexmex:ratex_from_dynare:noSteadyState', ...
+           'ratex_from_dynare: the steady state of the observable %s is not finite', ...
+           S.obs_names{find (~ isfinite (c), 1)});
+  end
+  if (isfield (S, 'template'))
+    m = S.template;
+    m.A1 = A{3};
+    m.A2 = A{2};
+    m.A3 = A{1};
+    m.Mx = Mx;
+    m.H = Hvar;
+    m.obs_const = c;
+    return;
+  end
   m = ratex_model (A{3}, A{2}, A{1}, Mx, 'VarNames', S.var_names, 'ShockNames', S.shock_names, ...
-                   'Observables', S.obs_names, 'MeasurementError', Hvar, 'ObsConst', ys(S.obs_idx), ...
+                   'Observables', S.obs_names, 'MeasurementError', Hvar, 'ObsConst', c, ...
                    'Name', S.fname);
 end
 
