@@ -3,7 +3,8 @@ function out = parcases_run (dirs, fun, x, seed, varargin)
   %
   % One case of parcases, as it runs inside a worker (or in the calling session
   % for a serial run): puts the folders DIRS on the path, seeds the generators
-  % rand, randn, rande, randg and randp with SEED, calls FUN (X) and returns
+  % rand, randn, rande, randg and randp with SEED (and learning_loop's own
+  % generator, when the module is on the path), calls FUN (X) and returns
   % OUT = {ok, result, message, identifier}; an error of FUN is caught and
   % returned, never raised, so one failing case does not stop the others.
   % Further inputs are ignored (the cluster wrapper passes the result of its
@@ -37,6 +38,9 @@ function out = parcases_run (dirs, fun, x, seed, varargin)
     rande ("state", seed);
     randg ("state", seed);
     randp ("state", seed);
+    if (exist ("learning_loop") == 3)
+      learning_loop ("seed", seed);
+    endif
     out{2} = fun (x);
     out{1} = true;
   catch err
