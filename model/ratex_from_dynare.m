@@ -44,7 +44,13 @@ function [m, build, theta0] = ratex_from_dynare (M_, oo_, options_, names)
 %   (index lists, the positions in the Jacobian, the observables, and the
 %   Jacobian itself when only standard deviations and correlations are
 %   named) is set up once, in this call. build can be handed to
-%   ratex_loglik, to fminsearch or to a sampler.
+%   ratex_loglik, to fminsearch or to a sampler. It is the handle
+%   @(theta) ratex_from_dynare (setup, theta) of plain data (M_, oo_ and
+%   options_ without their dates and dseries objects, which the steady state
+%   does not use), so it also travels to other processes, such as parcases'
+%   workers: give them this folder, Dynare's matlab folder (for
+%   evaluate_steady_state) and the folder that holds +<M_.fname> on their
+%   path (parcases' "Path").
 %
 %   Inputs
 %     M_, oo_, options_  Dynare's global structures after dynare model.mod
@@ -120,6 +126,11 @@ function [m, build, theta0] = ratex_from_dynare (M_, oo_, options_, names)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
+  if (nargin == 2 && isstruct (M_) && isfield (M_, 'ratex_from_dynare_setup'))
+    % the builder: ratex_from_dynare (setup, theta)
+    m = build_model (oo_, M_);
+    return;
+  end
   if (nargin < 3 || nargin > 4)
     error ('ratexmex:ratex_from_dynare:nargs', ...
            'ratex_from_dynare: needs 3 or 4 inputs (M_, oo_, options_[, names])');
@@ -138,7 +149,10 @@ function [m, build, theta0] = ratex_from_dynare (M_, oo_, options_, names)
   % the observation matrix stay as they are.
   S.template = m;
   if (nargout > 1)
-    build = @(theta) build_model (theta, S);
+    % A handle to this file's entry, not to a subfunction, with plain data
+    % alone: it travels to other processes (parcases' workers).
+    S.ratex_from_dynare_setup = true;
+    build = @(theta) ratex_from_dynare (S, theta);
   end
 end
 
@@ -217,8 +231,8 @@ function S = setup_model (M_, oo_, options_)
              f{1}, M_.fname, f{1}, M_.fname, M_.fname);
     end
   end
-  S.dynamic = str2func ([M_.fname '.dynamic']);
-  S.static = str2func ([M_.fname '.static']);
+  S.dynamic = [M_.fname '.dynamic'];
+  S.static = [M_.fname '.static'];
   S.n = n;
   S.k = M_.exo_nbr;
   S.var_names = M_.endo_names(:);
@@ -310,7 +324,7 @@ function S = setup_model (M_, oo_, options_)
     if (numel (cand{c}) ~= n)
       continue;
     end
-    res = S.static (cand{c}, S.exo_ss, S.params);
+    res = feval (S.static, cand{c}, S.exo_ss, S.params);
     [worst, eq] = max (abs (res));
     if (~ all (isfinite (res)))
       eq = find (~ isfinite (res), 1);
@@ -333,9 +347,24 @@ function S = setup_model (M_, oo_, options_)
   S.g1 = jacobian (S, S.ys, S.params);
 
   % For the builder: Dynare's steady-state evaluation needs M_, options_ and oo_ as they are.
-  S.M = M_;
-  S.options = options_;
-  S.oo = oo_;
+  % Their objects (dates, dseries) play no part there and would keep the
+  % builder from being saved or sent to another process.
+  S.M = without_objects (M_);
+  S.options = without_objects (options_);
+  S.oo = without_objects (oo_);
+end
+
+function s = without_objects (s)
+% A struct without the fields (at any depth) that hold objects.
+  f = fieldnames (s);
+  for i = 1:numel (f)
+    v = s.(f{i});
+    if (isobject (v))
+      s = rmfield (s, f{i});
+    elseif (isstruct (v) && isscalar (v))
+      s.(f{i}) = without_objects (v);
+    end
+  end
 end
 
 function [S, theta0] = setup_theta (S, names, M_)
@@ -490,7 +519,7 @@ end
 
 function g1 = jacobian (S, ys, params)
 % The Jacobian of Dynare's dynamic model at the steady state ys.
-  [~, g1] = S.dynamic (ys(S.ylist), S.x, params, ys, S.it);
+  [~, g1] = feval (S.dynamic, ys(S.ylist), S.x, params, ys, S.it);
   g1 = full (g1);
   if (~ isequal (size (g1), [S.n, S.ndyn + S.k]))
     error ('ratexmex:ratex_from_dynare:unsupported', ...

@@ -296,3 +296,25 @@
 %! unwind_protect_cleanup
 %!   remove_scratch (d, old);
 %! end_unwind_protect
+
+%!test  # the builder travels to parcases' workers and builds the same model there
+%! old = pwd ();
+%! d = scratch ({"rbc"});
+%! p0 = path ();
+%! unwind_protect
+%!   cd (d);
+%!   [M, oo, op] = run_dynare ("rbc");
+%!   [~, build, theta0] = ratex_from_dynare (M, oo, op, {"alpha", "stderr e_z"});
+%!   addpath (fullfile (fileparts (fileparts (which ("kalman_learning"))), "parallel"));
+%!   dyn = fileparts (which ("evaluate_steady_state"));
+%!   thetas = {theta0, theta0 .* [1.1; 0.9]};
+%!   [there, failed] = parcases (build, thetas, "Workers", 2, ...
+%!                               "Path", {dyn, d, fileparts(which ("ratex_from_dynare"))});
+%!   assert (isempty (failed), "a worker failed: %s", strjoin ({failed.message}, "; "));
+%!   for k = 1:2
+%!     assert (there{k}, build (thetas{k}));
+%!   endfor
+%! unwind_protect_cleanup
+%!   path (p0);
+%!   remove_scratch (d, old);
+%! end_unwind_protect
