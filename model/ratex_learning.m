@@ -69,8 +69,7 @@ function lrn = ratex_learning (m, varargin)
 %                        learning step would be rejected)
 %     nonStationary, noStableSolution, indeterminate, ...   the RE solution
 %
-%   Example (the New Keynesian model of the demo: y and pi learned jointly on
-%   g, u and i, the shocks g and u each on its own lag):
+%   Example (the demo's New Keynesian model, its shocks learned one by one):
 %     par = struct ("beta", 0.99, "sigma", 1, "kappa", 0.1, "phi_pi", 1.5, ...
 %                   "phi_y", 0.125, "rho_i", 0.6, "rho_g", 0.8, "rho_u", 0.5);
 %     A1 = zeros (5);  A2 = eye (5);  A3 = -diag ([par.rho_g par.rho_u par.rho_i 0 0]);
@@ -216,3 +215,56 @@ function t = plural (count)
     t = 'are';
   end
 end
+
+%!function m = nk (names_order)
+%! ## the demo's New Keynesian model, x = (g, u, i, y, pi), its variables in the order names_order
+%! A1 = zeros (5);  A2 = eye (5);  A3 = -diag ([0.8 0.5 0.6 0 0]);
+%! Mx = [-0.5 0; 0 -0.25; 0 0; 0 0; 0 0];
+%! A2(3, [4 5]) = -0.4 * [0.125 1.5];
+%! A1(4, [4 5]) = [-1 -1];  A2(4, [3 1]) = [1 -1];
+%! A1(5, 5) = -0.99;  A2(5, [4 2]) = [-0.1 -1];
+%! names = {"g", "u", "i", "y", "pi"};
+%! [~, p] = ismember (names_order, names);
+%! m = ratex_model (A1(p, p), A2(p, p), A3(p, p), Mx(p, :), "VarNames", names(p), "ShockNames", {"eg", "eu"}, ...
+%!                  "Observables", {"y", "pi"}, "MeasurementError", [0.01 0.01]);
+%!endfunction
+
+%!test  # the modules' rule: learned shocks are the first states and the first regressors, in one order
+%! m = nk ({"y", "pi", "i", "g", "u"});
+%! lrn = ratex_learning (m, "Learned", {"y", "pi"}, "Regressors", {"i", "g", "u"}, "LearnedShocks", {"u", "g"});
+%! assert (lrn.regressors, {"u"; "g"; "i"});
+%! assert (lrn.learned_shocks, {"u"; "g"});
+%! assert (m.var_names(lrn.order(1:3)), {"u"; "g"; "i"});
+%! assert (lrn.truefwds, [1; 2]);
+%! assert (lrn.truenonzero_, [1; 2; 3]);
+%! assert (lrn.truenonzero_(lrn.truefwds), lrn.truefwds);
+%! assert (m.var_names(lrn.order(lrn.truefwd)), {"y"; "pi"});
+%! assert (lrn.picknonzero, eye (3, 5));
+%! sol = ratex_solve (m);
+%! ss = ratex_statespace (m);
+%! assert (lrn.PLM0, sol.T);
+%! r = lrn.order(1:3);
+%! assert (lrn.PLM_R0, ss.P0(r, r), 1e-15);
+
+%!test  # defaults: the forward-looking rows learned on the lagged variables; no shock rows
+%! lrn = ratex_learning (nk ({"g", "u", "i", "y", "pi"}));
+%! assert (lrn.learned, {"y"; "pi"});
+%! assert (lrn.regressors, {"g"; "u"; "i"});
+%! assert (lrn.truefwds, 0);
+%! lrn = ratex_learning (nk ({"g", "u", "i", "y", "pi"}), "Learned", {}, "LearnedShocks", {"g"});
+%! assert (lrn.truefwd, 0);
+%! assert (lrn.truefwds, 1);
+
+%!warning <drops that column> ratex_learning (nk ({"g", "u", "i", "y", "pi"}), "Regressors", {"g", "u"});
+%!error id=ratexmex:ratex_learning:notFound ratex_learning (nk ({"g", "u", "i", "y", "pi"}), "Learned", {"q"})
+%!error id=ratexmex:ratex_learning:duplicateName ratex_learning (nk ({"g", "u", "i", "y", "pi"}), "Regressors", {"g", "g"})
+%!error <both "Learned"> ratex_learning (nk ({"g", "u", "i", "y", "pi"}), "Learned", {"y", "g"}, "LearnedShocks", {"g"})
+%!error <is no regressor> ratex_learning (nk ({"g", "u", "i", "y", "pi"}), "Regressors", {"i", "u"}, "LearnedShocks", {"g"})
+%!error id=ratexmex:ratex_learning:noRegressors ratex_learning (nk ({"g", "u", "i", "y", "pi"}), "Regressors", {})
+%!error id=ratexmex:ratex_learning:nothingLearned ratex_learning (nk ({"g", "u", "i", "y", "pi"}), "Learned", {})
+%!error id=ratexmex:ratex_learning:tooManyShockRows ratex_learning (nk ({"g", "u", "i", "y", "pi"}), "LearnedShocks", {"g", "u", "i"}, "Learned", {"y"})
+%!error id=ratexmex:ratex_learning:singularMoments ratex_learning (ratex_model ([0 0; 0 -0.5], [1 0; -1 1], [-0.5 0; 0 0], [0; 0]))
+%!error id=ratexmex:ratex_learning:indeterminate ratex_learning (ratex_model (-2, 1, -0.1, 1))
+%!error id=ratexmex:ratex_learning:nonStationary ratex_learning (ratex_model ([0 0; 0 -0.5], [1 0; -1 1], [-1 0; 0 0], [1; 0]))
+%!error <must be a cell array of variable names> ratex_learning (nk ({"g", "u", "i", "y", "pi"}), "Learned", "y")
+%!error id=ratexmex:ratex_learning:nargs ratex_learning ()

@@ -73,8 +73,7 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %                       number of shocks
 %     notFound          a "DataNames" name that is no observable
 %
-%   Example (an AR(1) observed with noise: rho and the shock's standard
-%   deviation by maximum likelihood):
+%   Example (rho and the shock's scale of an AR(1) by maximum likelihood):
 %     builder = @(th) ratex_model (0, 1, -th(1), -th(2), "Observables", {"x1"}, ...
 %                                  "MeasurementError", 0.01);
 %     y = filter (1, [1 -0.7], 0.5 * randn (300, 1)) + 0.1 * randn (300, 1);
@@ -193,18 +192,27 @@ function info = status (word, text, nrejected)
   info = struct ('status', word, 'message', text, 'nrejected', nrejected);
 end
 
-function [nll, info] = re_loglik (theta, s)
-  m = model_at (theta, s);
+function [T, B, Sigma, H, P0, info] = re_law (m, s)
+% The RE law of motion of m and the filter's inputs; info is empty when there
+% is a likelihood, else the reason why not.
+  info = [];
   [T, R, moduli, code, kind, text] = ratex_re_solve (m.A1, m.A2, m.A3, m.Mx, s.crit);
   if (code ~= 0)
-    nll = Inf;
     info = status (kind, text, 0);
+    [B, Sigma, H, P0] = deal ([]);
     return;
   end
   [B, Sigma, H, P0, word, text] = ratex_filter_inputs (T, R, m.H, moduli, s.crit);
   if (~ strcmp (word, 'ok'))
-    nll = Inf;
     info = status (word, text, 0);
+  end
+end
+
+function [nll, info] = re_loglik (theta, s)
+  m = model_at (theta, s);
+  [T, B, Sigma, H, P0, info] = re_law (m, s);
+  if (~ isempty (info))
+    nll = Inf;
     return;
   end
   L = ratex_kalman_filter (bsxfun (@minus, s.data, m.obs_const'), T, m.Zobs, B, Sigma, H, zeros (s.n, 1), P0, s.t0);
@@ -229,16 +237,10 @@ function [nll, info] = learning_loglik (theta, gain, s)
     info = status ('badGain', sprintf ('the gain %g is outside [0, 1]', gain), 0);
     return;
   end
-  [T, R, moduli, code, kind, text] = ratex_re_solve (m.A1, m.A2, m.A3, m.Mx, s.crit);
-  if (code ~= 0)
+  % With as many observables as shocks the filter's shock loading B is R itself.
+  [T, R, Sigma, H, P0, info] = re_law (m, s);
+  if (~ isempty (info))
     nll = Inf;
-    info = status (kind, text, 0);
-    return;
-  end
-  [~, Sigma, H, P0, word, text] = ratex_filter_inputs (T, R, m.H, moduli, s.crit);
-  if (~ strcmp (word, 'ok'))
-    nll = Inf;
-    info = status (word, text, 0);
     return;
   end
   l = s.lrn;

@@ -25,30 +25,6 @@
 %!  lines = regexprep (lines, '\r$', '');
 %!endfunction
 
-%!function blocks = examples (file)
-%!  ## The example blocks of a help file, each as one string of code.
-%!  lines = file_lines (file);
-%!  blocks = {};
-%!  k = 1;
-%!  while (k <= numel (lines))
-%!    if (isempty (regexp (lines{k}, '^%\s{1,4}Examples?\>.*:\s*$', "once")))
-%!      k++;
-%!      continue;
-%!    endif
-%!    code = {};
-%!    k++;
-%!    while (k <= numel (lines) && strncmp (lines{k}, "%", 1))
-%!      body = lines{k}(2:end);
-%!      if (! isempty (strtrim (body)) && isempty (regexp (body, '^\s{5}', "once")))
-%!        break;
-%!      endif
-%!      code{end+1} = body;
-%!      k++;
-%!    endwhile
-%!    blocks{end+1} = strjoin (code, "\n");
-%!  endwhile
-%!endfunction
-
 %!function run_example (code__)
 %!  ## A workspace of its own; the output is not shown.
 %!  evalc (code__);
@@ -146,7 +122,7 @@
 %!     else
 %!       folder = env_dir ("TK_MEX_DIR");
 %!     endif
-%!     blocks = examples (files{i});
+%!     blocks = tk_help_examples (files{i});
 %!     if (isempty (blocks))
 %!       failed{end+1} = sprintf ("%s: no example", files{i});
 %!       continue;
