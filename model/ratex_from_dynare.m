@@ -107,6 +107,7 @@ function [m, build, theta0] = ratex_from_dynare (M_, oo_, options_, names)
 %     singularCovariance  a singular M_.Sigma_e with correlations
 %
 %   Example (Dynare on the path: addpath /usr/lib/dynare/matlab on Debian):
+%     p0 = path ();                            % dynare adds its folders to it
 %     d = tempname ();  mkdir (d);  old = cd (d);
 %     fid = fopen ('ar.mod', 'w');
 %     fprintf (fid, 'var x y; varexo e; parameters rho; rho = 0.9;\n');
@@ -120,7 +121,7 @@ function [m, build, theta0] = ratex_from_dynare (M_, oo_, options_, names)
 %     m.A3                                    % -rho in the row of x
 %     m2 = build ([0.8; 0.2]);                % rho = 0.8, std(e) = 0.2
 %     m2.Mx                                   % -0.2 in the row of x
-%     cd (old);  rmdir (d, 's');
+%     cd (old);  rmdir (d, 's');  path (p0);
 %
 %   See also ratex_model, ratex_solve, ratex_loglik.
 
@@ -579,7 +580,7 @@ function m = assemble (S, g1, ys, Sigma, Hvar)
   if (~ all (isfinite (c)))
     error ('ratexmex:ratex_from_dynare:noSteadyState', ...
            'ratex_from_dynare: the steady state of the observable %s is not finite', ...
-           S.obs_names{find (~ isfinite (c), 1)});
+           S.obs_names{find(~isfinite(c), 1)});
   end
   if (isfield (S, 'template'))
     m = S.template;
