@@ -56,9 +56,9 @@ function varargout = dynare_example (outdir, varargin)
 %   (the plots), seconds (per step).
 %
 %   Needs Dynare 5.x (Debian: apt-get install dynare), the modules (the
-%   build's mex folder), the model layer (model/) and parcases (the build's
-%   parallel folder) on the path; the session's path and warning states are
-%   restored at the end.
+%   build's mex folder), the model layer (model/), parcases (the build's
+%   parallel folder) and the demo folder (demo/, for nk_figure) on the path;
+%   the session's path and warning states are restored at the end.
 %
 %   Errors (identifiers ratexmex:dynare_example:<kind>):
 %     badInput  an unknown option or a bad value
@@ -145,7 +145,7 @@ function varargout = dynare_example (outdir, varargin)
   fprintf ('   %-20s %8.3f %8.3f %8.3f\n', 'standard deviation', std (Y));
   fprintf ('   %-20s %8.3f %8.3f %8.3f\n', 'autocorrelation', ...
            arrayfun (@(j) corr_lag1 (Y(:, j)), 1:size (Y, 2)));
-  f = new_figure ();
+  f = nk_figure ();
   plot (1:nper, Y, 'linewidth', 1.2);
   xlabel ('quarter');
   ylabel ('deviation from steady state (%)');
@@ -200,7 +200,7 @@ function varargout = dynare_example (outdir, varargin)
   fprintf ('   maximum-likelihood gain %.4f (true %.2f): -log L %.3f, likelihood ratio against RE %.1f\n', ...
            gain_hat, gain_true, gain_nll, res.lr);
   fprintf ('   (kalman_learning''s timing lags the economy''s by a period: gain estimates tend to fall short)\n');
-  f = new_figure ();
+  f = nk_figure ();
   subplot (2, 1, 1);
   plot (gains, L, 'b-o', 'linewidth', 1.5);
   hold on;
@@ -279,7 +279,7 @@ function varargout = dynare_example (outdir, varargin)
              res.post_ci(:, j), res.rhat(j));
   end
   colours = jet (max (nch, 2));
-  f = new_figure ();
+  f = nk_figure ();
   for j = 1:3
     subplot (3, 6, (j - 1) * 6 + (1:5));
     hold on;
@@ -301,7 +301,7 @@ function varargout = dynare_example (outdir, varargin)
   title ('chain');
   res = save_plot (res, f, 'dynare_3_traces.png');
 
-  f = new_figure ();
+  f = nk_figure ();
   styles = {'g-', 'r--', 'k:'};
   for j = 1:3
     subplot (1, 4, j);
@@ -450,21 +450,6 @@ function q = quantile_of (X, p)
 % The p-quantile of each column (the order statistic nearest to p).
   X = sort (X, 1);
   q = X(max (1, min (size (X, 1), round (p * size (X, 1)))), :);
-end
-
-function f = new_figure ()
-% An invisible figure; Octave without a display draws it with gnuplot.
-  if (exist ('OCTAVE_VERSION', 'builtin'))
-    state = warning ('off', 'Octave:gnuplot-graphics');
-    f = figure ('visible', 'off');
-    if (isempty (getenv ('DISPLAY')) && any (strcmp (available_graphics_toolkits (), 'gnuplot')))
-      graphics_toolkit (f, 'gnuplot');
-    end
-    warning (state);
-  else
-    f = figure ('visible', 'off');
-  end
-  set (f, 'paperunits', 'inches', 'paperposition', [0 0 10 5.5]);
 end
 
 function res = save_plot (res, f, name)

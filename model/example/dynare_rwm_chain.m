@@ -91,3 +91,26 @@ function [lp, nll] = log_post (f, x, c)
   end
   lp = -nll;
 end
+
+%!shared c
+%! build = @(th) ratex_model ([0 0; 0 -0.5], [1 0; -1 1], [-th(1) 0; 0 0], [-0.5; 0], ...
+%!                            'VarNames', {'a', 'c'}, 'ShockNames', {'ea'}, 'Observables', {'c'});
+%! lrn = ratex_learning (build (0.8), 'Learned', {'c'}, 'Regressors', {'a'});
+%! randn ('state', 3);
+%! sim = ratex_simulate (build (0.8), 200);
+%! c = struct ('build', build, 'theta', 0.8, 'sampled', 1, 'learning', lrn, 'data', sim.y, ...
+%!             'start', [0.8; 0.01], 'step', [0.02; 0.005], 'lo', [0; 0], 'hi', [0.99; 0.2], ...
+%!             'ndraws', 200);
+
+%!test  # the chain stays in the box, and its likelihoods are those of its draws
+%! randn ('state', 1);  rand ('state', 1);
+%! chain = dynare_rwm_chain (c);
+%! assert (size (chain.draws), [200 2]);
+%! assert (all (chain.draws(:) >= 0) && all (chain.draws(:, 1) <= 0.99) && all (chain.draws(:, 2) <= 0.2));
+%! assert (chain.accepted > 0 && chain.accepted < 1);
+%! f = ratex_loglik (c.build, c.theta, c.data, 'Learning', c.learning);
+%! for i = [1 100 200]
+%!   assert (chain.nll(i), f (chain.draws(i, 1), chain.draws(i, 2)), 1e-10);
+%! endfor
+
+%!error id=ratexmex:dynare_rwm_chain:badStart dynare_rwm_chain (setfield (c, 'start', [0.8; 0.5]))

@@ -24,7 +24,7 @@
 %!   error ("the example needs Dynare 5.x on the path (Debian: apt-get install dynare)");
 %! endif
 %! tests = fileparts (file_in_loadpath ("test_dynare_example.m"));
-%! addpath (fullfile (tests, "..", "example"));
+%! addpath (fullfile (tests, "..", "example"), fullfile (tests, "..", "..", "demo"));   # nk_figure
 %! addpath (fullfile (fileparts (fileparts (which ("kalman_learning"))), "parallel"));   # parcases
 %! dir0 = tempname ();
 %! mkdir (dir0);
@@ -79,3 +79,9 @@
 %!test  # clean up the scratch folder
 %! confirm_recursive_rmdir (false, "local");
 %! rmdir (dir0, "s");
+
+%!test  # the example's own tests and those of its sampler
+%! for f = {"dynare_example", "dynare_rwm_chain"}
+%!   [n, nmax] = test (f{1}, "quiet", stdout);
+%!   assert (nmax > 0 && n == nmax, "%s: %d of %d tests passed", f{1}, n, nmax);
+%! endfor
