@@ -82,122 +82,101 @@ function m = ratex_model (A1, A2, A3, Mx, varargin)
     error ('ratexmex:ratex_model:nargs', ...
            'ratex_model: call as ratex_model (A1, A2, A3, Mx, name, value, ...) or ratex_model (m)');
   end
+  % Built in few statements: a sampler's builder calls it at every parameter
+  % vector. ratex_check_model checks (and converts) what it is given.
   opt = ratex_opts (fname, varargin, struct ('VarNames', [], 'ShockNames', [], 'Observables', [], ...
                                              'ObsNames', [], 'MeasurementError', [], 'ObsConst', [], ...
                                              'Name', 'model'));
-  A1 = real_matrix (A1, 'A1');
   n = size (A1, 1);
-  if (n < 1 || size (A1, 2) ~= n)
-    error ('ratexmex:ratex_model:badInput', 'ratex_model: A1 must be square and not empty (it is %d by %d)', ...
-           size (A1, 1), size (A1, 2));
-  end
-  A2 = real_matrix (A2, 'A2');
-  A3 = real_matrix (A3, 'A3');
-  Mx = real_matrix (Mx, 'Mx');
-  check_size (A2, n, n, 'A2');
-  check_size (A3, n, n, 'A3');
-  if (size (Mx, 1) ~= n)
-    error ('ratexmex:ratex_model:badInput', 'ratex_model: Mx must have n = %d rows, as A1 (it is %d by %d)', ...
-           n, size (Mx, 1), size (Mx, 2));
-  end
   k = size (Mx, 2);
-
-  m = struct ();
-  m.A1 = A1;
-  m.A2 = A2;
-  m.A3 = A3;
-  m.Mx = Mx;
-  m.var_names = default_names (opt.VarNames, 'x', n, 'VarNames');
-  m.shock_names = default_names (opt.ShockNames, 'e', k, 'ShockNames');
-
+  % The names of the last call, once they have passed every check, with their
+  % observation matrix: a builder passes the same names at every call.
+  persistent last
+  if (~ isempty (last) && last.n == n && last.k == k && same (opt.VarNames, last.VarNames) && ...
+      same (opt.ShockNames, last.ShockNames) && same (opt.Observables, last.Observables) && ...
+      same (opt.ObsNames, last.ObsNames))
+    m = struct ('A1', {A1}, 'A2', {A2}, 'A3', {A3}, 'Mx', {Mx}, 'var_names', {last.var_names}, ...
+                'shock_names', {last.shock_names}, 'obs_names', {last.obs_names}, 'Zobs', {last.Zobs}, ...
+                'H', {measurement_errors(opt.MeasurementError, last.p)}, 'obs_const', {opt.ObsConst}, ...
+                'name', {opt.Name});
+    if (isempty (m.obs_const))
+      m.obs_const = zeros (last.p, 1);
+    end
+    m = ratex_check_model (fname, m, false);
+    return;
+  end
+  var_names = default_names (opt.VarNames, 'x', n, 'VarNames');
   obs = opt.Observables;
+  obs_names = [];
   if (isempty (obs))
     Zobs = zeros (0, n);
-    obs_default = [];
   elseif (iscellstr (obs))
-    obs = obs(:);
-    p = numel (obs);
-    [found, pos] = ismember (obs, m.var_names);
+    obs_names = obs(:);
+    p = numel (obs_names);
+    pos = zeros (p, 1);
+    for i = 1:p
+      hit = find (strcmp (obs_names{i}, var_names), 1);
+      if (~ isempty (hit))
+        pos(i) = hit;
+      end
+    end
+    found = pos > 0;
     if (~ all (found))
       error ('ratexmex:ratex_model:notFound', 'ratex_model: "Observables" names no variable %s (variables: %s)', ...
-             strjoin (strcat ('"', obs(~ found)', '"'), ', '), strjoin (m.var_names', ', '));
+             strjoin (strcat ('"', obs_names(~ found)', '"'), ', '), strjoin (var_names', ', '));
     end
-    if (numel (unique (pos)) < p)
+    if (any (diff (sort (pos)) == 0))
       error ('ratexmex:ratex_model:duplicateName', 'ratex_model: "Observables" names a variable twice');
     end
     Zobs = zeros (p, n);
-    Zobs(sub2ind ([p, n], (1:p)', pos)) = 1;
-    obs_default = obs;
-  elseif (isnumeric (obs) || islogical (obs))
-    Zobs = real_matrix (obs, 'Observables');
-    if (size (Zobs, 2) ~= n)
-      error ('ratexmex:ratex_model:badInput', ...
-             'ratex_model: "Observables" as a matrix must have n = %d columns (it is %d by %d)', ...
-             n, size (Zobs, 1), size (Zobs, 2));
-    end
-    obs_default = [];
+    Zobs((pos - 1) * p + (1:p)') = 1;
+  elseif ((isnumeric (obs) || islogical (obs)) && ndims (obs) == 2)
+    Zobs = obs;
   else
     error ('ratexmex:ratex_model:badInput', ...
            'ratex_model: "Observables" must be a cellstr of variable names or a p by n matrix');
   end
   p = size (Zobs, 1);
-  if (~ isempty (opt.ObsNames) || iscell (opt.ObsNames) || isempty (obs_default))
-    m.obs_names = default_names (opt.ObsNames, 'obs', p, 'ObsNames');
-  else
-    m.obs_names = obs_default;
+  if (~ isempty (opt.ObsNames) || iscell (opt.ObsNames) || isempty (obs_names))
+    obs_names = default_names (opt.ObsNames, 'obs', p, 'ObsNames');
   end
-  m.Zobs = Zobs;
-
-  H = opt.MeasurementError;
-  if (isempty (H))
-    H = zeros (p, 1);
-  else
-    H = real_matrix (H, 'MeasurementError');
-    if (size (H, 1) == p && size (H, 2) == p && p > 1)
-      if (any (any (H - diag (diag (H)))))
-        error ('ratexmex:ratex_model:badInput', ...
-               ['ratex_model: "MeasurementError" has off-diagonal entries: the filters take the ', ...
-                'measurement errors as uncorrelated (give the p variances)']);
-      end
-      H = diag (H);
-    elseif (numel (H) == p)
-      H = H(:);
-    else
-      error ('ratexmex:ratex_model:badInput', ...
-             'ratex_model: "MeasurementError" must hold p = %d variances (it is %d by %d)', p, size (H, 1), size (H, 2));
-    end
-  end
-  m.H = H;
   c = opt.ObsConst;
   if (isempty (c))
     c = zeros (p, 1);
-  else
-    c = real_matrix (c, 'ObsConst');
-    if (numel (c) ~= p || min (size (c)) > 1)
-      error ('ratexmex:ratex_model:badInput', 'ratex_model: "ObsConst" must hold p = %d values (it is %d by %d)', ...
-             p, size (c, 1), size (c, 2));
-    end
-    c = c(:);
   end
-  m.obs_const = c;
-  m.name = opt.Name;
+  m = struct ('A1', {A1}, 'A2', {A2}, 'A3', {A3}, 'Mx', {Mx}, 'var_names', {var_names}, ...
+              'shock_names', {default_names(opt.ShockNames, 'e', k, 'ShockNames')}, 'obs_names', {obs_names}, ...
+              'Zobs', {Zobs}, 'H', {measurement_errors(opt.MeasurementError, p)}, 'obs_const', {c}, ...
+              'name', {opt.Name});
   m = ratex_check_model (fname, m, true);
+  if (iscellstr (obs) || isempty (obs))
+    last = struct ('n', n, 'k', k, 'p', p, 'VarNames', {opt.VarNames}, 'ShockNames', {opt.ShockNames}, ...
+                   'Observables', {obs}, 'ObsNames', {opt.ObsNames}, 'var_names', {m.var_names}, ...
+                   'shock_names', {m.shock_names}, 'obs_names', {m.obs_names}, 'Zobs', {m.Zobs});
+  end
 end
 
-function x = real_matrix (x, name)
-  if (~ ((isnumeric (x) || islogical (x)) && ndims (x) == 2))
-    error ('ratexmex:ratex_model:badInput', 'ratex_model: %s must be a numeric matrix (it is a %s)', name, class (x));
+function t = same (a, b)
+% Two name options alike: both empty and of one class, or the same names in the
+% same shape.
+  if (isempty (a) || isempty (b))
+    t = isempty (a) && isempty (b) && iscell (a) == iscell (b);
+  else
+    t = iscellstr (a) && iscellstr (b) && numel (a) == numel (b) && all (strcmp (a(:), b(:)));
   end
-  if (~ isreal (x))
-    error ('ratexmex:ratex_model:badInput', 'ratex_model: %s must be real', name);
-  end
-  x = full (double (x));
 end
 
-function check_size (x, r, c, name)
-  if (size (x, 1) ~= r || size (x, 2) ~= c)
-    error ('ratexmex:ratex_model:badInput', 'ratex_model: %s must be %d by %d, as A1 (it is %d by %d)', ...
-           name, r, c, size (x, 1), size (x, 2));
+function H = measurement_errors (H, p)
+% The p variances: a p by p matrix gives its diagonal, which must be all it holds.
+  if (isempty (H))
+    H = zeros (p, 1);
+  elseif (p > 1 && isnumeric (H) && ndims (H) == 2 && size (H, 1) == p && size (H, 2) == p)
+    if (any (any (H - diag (diag (H)))))
+      error ('ratexmex:ratex_model:badInput', ...
+             ['ratex_model: "MeasurementError" has off-diagonal entries: the filters take the ', ...
+              'measurement errors as uncorrelated (give the p variances)']);
+    end
+    H = diag (H);
   end
 end
 
@@ -260,9 +239,10 @@ end
 %! fail ("ratex_model (m)", "field A3 has NaN or Inf");
 
 %!error <call as> ratex_model (1, 2, 3)
+%!error <A1 must be a numeric matrix \(it is a cell\)> ratex_model ({1, 2}, 1, 1, 1)
 %!error id=ratexmex:ratex_model:nargs ratex_model (1)
 %!error <A2 must be 2 by 2> ratex_model (eye (2), 1, eye (2), [1; 1])
-%!error <Mx must have n = 2 rows> ratex_model (eye (2), eye (2), eye (2), 1)
+%!error <Mx must be 2 by any> ratex_model (eye (2), eye (2), eye (2), 1)
 %!error <A1 must be real> ratex_model (1i, 1, 1, 1)
 %!error <NaN or Inf> ratex_model (Inf, 1, 1, 1)
 %!error <must hold 2 names> ratex_model (eye (2), eye (2), eye (2), [1; 1], "VarNames", {"a"})
@@ -272,11 +252,23 @@ end
 %!error <names no variable "q"> ratex_model (1, 1, 1, 1, "VarNames", {"a"}, "Observables", {"q"})
 %!error id=ratexmex:ratex_model:notFound ratex_model (1, 1, 1, 1, "Observables", {"x2"})
 %!error <names a variable twice> ratex_model (1, 1, 1, 1, "Observables", {"x1", "x1"})
-%!error <must have n = 1 columns> ratex_model (1, 1, 1, 1, "Observables", [1 1])
+%!error <Zobs must be any by 1> ratex_model (1, 1, 1, 1, "Observables", [1 1])
 %!error <off-diagonal> ratex_model (eye (2), eye (2), eye (2), [1; 1], "Observables", eye (2), "MeasurementError", ones (2))
 %!error <must not be negative> ratex_model (1, 1, 1, 1, "Observables", {"x1"}, "MeasurementError", -1)
-%!error <must hold p = 1 variances> ratex_model (1, 1, 1, 1, "Observables", {"x1"}, "MeasurementError", [1 2])
-%!error <"ObsConst" must hold p = 1> ratex_model (1, 1, 1, 1, "Observables", {"x1"}, "ObsConst", [1 2])
+%!error <H must hold 1 values, one per observable> ratex_model (1, 1, 1, 1, "Observables", {"x1"}, "MeasurementError", [1 2])
+%!error <obs_const must hold 1 values> ratex_model (1, 1, 1, 1, "Observables", {"x1"}, "ObsConst", [1 2])
 %!error <unknown option "Obs"> ratex_model (1, 1, 1, 1, "Obs", {"x1"})
 %!error <name, value pairs> ratex_model (1, 1, 1, 1, "Name")
 %!error <name must be a char row> ratex_model (1, 1, 1, 1, "Name", 3)
+
+%!test  # calls in turn with other names, counts and observables: each its own (the constructor keeps the last names)
+%! a = ratex_model (eye (2), eye (2), eye (2), [1; 1], "VarNames", {"a", "b"}, "Observables", {"b"});
+%! b = ratex_model (eye (2), eye (2), eye (2), [1; 1], "VarNames", {"c", "d"}, "Observables", {"c"});
+%! c = ratex_model (eye (2), eye (2), eye (2), [1; 1], "VarNames", {"c", "d"}, "Observables", {"c"}, "ObsNames", {"z"});
+%! d = ratex_model (eye (3), eye (3), eye (3), [1; 1; 1], "Observables", {"x1"});
+%! e = ratex_model (eye (3), eye (3), eye (3), [1 0; 1 0; 1 0], "Observables", {"x1"});
+%! a2 = ratex_model (eye (2), eye (2), eye (2), [1; 1], "VarNames", {"a", "b"}, "Observables", {"b"});
+%! assert ({a.var_names, a.Zobs, b.var_names, b.Zobs, c.obs_names}, {{"a"; "b"}, [0 1], {"c"; "d"}, [1 0], {"z"}});
+%! assert ({d.var_names, d.shock_names, e.shock_names}, {{"x1"; "x2"; "x3"}, {"e1"}, {"e1"; "e2"}});
+%! assert (a2, a);
+%! fail ('ratex_model (eye (2), eye (2), NaN (2), [1; 1], "VarNames", {"a", "b"}, "Observables", {"b"})', "NaN or Inf");

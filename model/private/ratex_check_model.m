@@ -13,6 +13,56 @@ function m = ratex_check_model (fname, m, names)
 % SPDX-License-Identifier: BSD-3-Clause
 
   fields = {'A1', 'A2', 'A3', 'Mx', 'var_names', 'shock_names', 'obs_names', 'Zobs', 'H', 'obs_const', 'name'};
+  % The common case first, in few calls (each call of an m-function costs time
+  % in a sampler): full double matrices of the right shapes, valid names.
+  if (isstruct (m) && numel (m) == 1 && all (isfield (m, fields)))
+    C = {m.A1, m.A2, m.A3, m.Mx, m.Zobs, m.H, m.obs_const};
+    r = cellfun ('size', C, 1);
+    c = cellfun ('size', C, 2);
+    n = r(1);
+    k = c(4);
+    p = r(5);
+    H = m.H;
+    % Shapes: A1, A2, A3 n by n, Mx n rows, Zobs n columns, H and obs_const p values.
+    ok = all (cellfun ('isclass', C, 'double')) && all (cellfun ('isreal', C)) && all (cellfun ('ndims', C) == 2) && ...
+         n >= 1 && all ([r(1:4), c(1:3), c(5)] == n) && all (r(6:7) .* c(6:7) == p) && ...
+         (p == 0 || all (min (r(6:7), c(6:7)) == 1)) && ...
+         ~ (issparse (C{1}) || issparse (C{2}) || issparse (C{3}) || issparse (C{4}) || issparse (C{5})) && ...
+         all (isfinite ([C{1}(:); C{2}(:); C{3}(:); C{4}(:); C{5}(:); H(:); C{7}(:)])) && all (H(:) >= 0) && ...
+         ischar (m.name) && size (m.name, 1) <= 1;
+    v = m.var_names;  s = m.shock_names;  o = m.obs_names;
+    if (ok && names)
+      ok = iscellstr (v) && iscellstr (s) && iscellstr (o) && numel (v) == n && numel (s) == k && ...
+           numel (o) == p && all (cellfun ('isvarname', [v(:); s(:); o(:)]));
+      if (ok)
+        vs = sort ([v(:); s(:)]);
+        os = sort (o(:));
+        ok = ~ (any (strcmp (vs(1:end-1), vs(2:end))) || any (strcmp (os(1:end-1), os(2:end))));
+      end
+    elseif (ok)
+      ok = numel (v) == n && numel (s) == k && numel (o) == p;
+    end
+    if (ok)
+      m.H = reshape (H, p, 1);
+      m.obs_const = reshape (C{7}, p, 1);
+      if (names)
+        m.var_names = reshape (v, n, 1);
+        m.shock_names = reshape (s, k, 1);
+        m.obs_names = reshape (o, p, 1);
+        have = fieldnames (m);
+        if (numel (have) > numel (fields) || ~ all (strcmp (have, fields')))
+          m = orderfields (m, [fields(:); sort(have(~ ismember (have, fields)))]);
+        end
+      end
+      return;
+    end
+  end
+  m = checked (fname, m, names, fields);
+end
+
+function m = checked (fname, m, names, fields)
+% Every check in turn, with a message naming what is wrong; classes and storage
+% kinds other than full double are converted.
   if (~ (isstruct (m) && numel (m) == 1))
     fail (fname, 'the model must be one struct of ratex_model''s form');
   end
@@ -43,13 +93,15 @@ function m = ratex_check_model (fname, m, names)
     m.var_names = name_list (fname, m.var_names, 'var_names', n);
     m.shock_names = name_list (fname, m.shock_names, 'shock_names', k);
     m.obs_names = name_list (fname, m.obs_names, 'obs_names', p);
-    both = intersect (m.var_names, m.shock_names);
+    both = repeats ([m.var_names; m.shock_names]);
     if (~ isempty (both))
       error (sprintf ('ratexmex:%s:duplicateName', fname), '%s: %s names both a variable and a shock', ...
              fname, strjoin (both', ', '));
     end
-    extra = setdiff (fieldnames (m), fields);
-    m = orderfields (m, [fields(:); sort(extra(:))]);
+    have = fieldnames (m);
+    if (numel (have) < numel (fields) || ~ isequal (have(1:numel (fields)), fields(:)))
+      m = orderfields (m, [fields(:); sort(have(~ ismember (have, fields)))]);
+    end
   elseif (numel (m.var_names) ~= n || numel (m.shock_names) ~= k || numel (m.obs_names) ~= p)
     fail (fname, sprintf ('the model has %d variables, %d shocks and %d observables, but %d, %d and %d names', ...
                           n, k, p, numel (m.var_names), numel (m.shock_names), numel (m.obs_names)));
@@ -109,10 +161,23 @@ function names = name_list (fname, names, field, count)
       fail (fname, sprintf ('model field %s: "%s" (name %d) is no valid identifier', field, names{i}, i));
     end
   end
-  [u, first] = unique (names);
-  if (numel (u) < count)
-    dup = names(setdiff (1:count, first));
+  dup = repeats (names);
+  if (~ isempty (dup))
     error (sprintf ('ratexmex:%s:duplicateName', fname), '%s: %s names %s more than once', ...
-           fname, field, strjoin (unique (dup)', ', '));
+           fname, field, strjoin (dup', ', '));
+  end
+end
+
+function dup = repeats (names)
+% The names that stand more than once in names (a column cellstr), each once.
+  dup = cell (0, 1);
+  if (numel (names) < 2)
+    return;
+  end
+  s = sort (names);
+  same = strcmp (s(1:end-1), s(2:end));
+  dup = s([same; false]);
+  if (numel (dup) > 1)
+    dup = dup([true; ~ strcmp(dup(1:end-1), dup(2:end))]);
   end
 end

@@ -10,23 +10,27 @@ function opt = ratex_opts (fname, args, opt)
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-  names = fieldnames (opt);
   if (mod (numel (args), 2) ~= 0)
     error (sprintf ('ratexmex:%s:badInput', fname), ...
            '%s: options come in name, value pairs (got %d trailing inputs); options: %s', ...
-           fname, numel (args), strjoin (names', ', '));
+           fname, numel (args), strjoin (fieldnames (opt)', ', '));
   end
   for k = 1:2:numel (args)
     key = args{k};
-    if (~ (ischar (key) && size (key, 1) == 1))
-      error (sprintf ('ratexmex:%s:badInput', fname), ...
-             '%s: option name %d must be a char row (options: %s)', fname, (k + 1) / 2, strjoin (names', ', '));
+    if (~ (ischar (key) && isfield (opt, key)))
+      % Not spelled as the option: the case may differ, or it is no option.
+      names = fieldnames (opt);
+      if (~ (ischar (key) && size (key, 1) == 1))
+        error (sprintf ('ratexmex:%s:badInput', fname), ...
+               '%s: option name %d must be a char row (options: %s)', fname, (k + 1) / 2, strjoin (names', ', '));
+      end
+      hit = find (strcmpi (key, names));
+      if (isempty (hit))
+        error (sprintf ('ratexmex:%s:badInput', fname), '%s: unknown option "%s" (options: %s)', ...
+               fname, key, strjoin (names', ', '));
+      end
+      key = names{hit};
     end
-    hit = find (strcmpi (key, names));
-    if (isempty (hit))
-      error (sprintf ('ratexmex:%s:badInput', fname), '%s: unknown option "%s" (options: %s)', ...
-             fname, key, strjoin (names', ', '));
-    end
-    opt.(names{hit}) = args{k + 1};
+    opt.(key) = args{k + 1};
   end
 end

@@ -37,41 +37,31 @@ function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3,
   warning (state);
   nstable = sum (moduli <= 1);
   moduli = moduli * crit;
-  T = NaN (n);
-  R = NaN (n, k);
-  % A singular pencil (det(A1*mu^2 + A2*mu + A3) = 0 for every mu: a variable in
-  % no equation, an equation that repeats others) has 0/0 roots, which count
-  % as anything. The polynomial at one point off the unit circle tells, its rows
-  % and columns equilibrated so that the units of equations and variables do not.
-  mu = 0.6180339887 + 0.7861513778i;
-  Pm = (A1 * mu + A2) * mu + A3;
-  Pm = bsxfun (@rdivide, Pm, max (max (abs (Pm), [], 2), realmin));
-  rc = rcond (bsxfun (@rdivide, Pm, max (max (abs (Pm), [], 1), realmin)));
-  if (~ (rc > n * eps))
-    info = 1;
-    kind = 'singularModel';
-    text = sprintf (['the model does not determine the current variables uniquely ', ...
-                     '(det(A1*mu^2 + A2*mu + A3) vanishes for every mu; reciprocal condition %.2g at mu = %.4g%+.4gi)'], ...
-                    rc, real (mu), imag (mu));
-    return;
+  if (nstable ~= n)
+    T = NaN (n);
+    R = NaN (n, k);
   end
   if (nstable < n)
     info = 3;
     kind = 'noStableSolution';
     text = sprintf (['Blanchard-Kahn conditions are not satisfied: no stable equilibrium ', ...
                      '(%d of the %d roots have modulus <= %.8g, %d are needed)'], nstable, 2 * n, crit, n);
+    [info, kind, text] = singular_pencil (A1, A2, A3, info, kind, text);
     return;
   elseif (nstable > n)
     info = 4;
     kind = 'indeterminate';
     text = sprintf (['Blanchard-Kahn conditions are not satisfied: indeterminacy ', ...
                      '(%d of the %d roots have modulus <= %.8g, %d are needed)'], nstable, 2 * n, crit, n);
+    [info, kind, text] = singular_pencil (A1, A2, A3, info, kind, text);
     return;
   end
   nT = norm (F, 1);
   scale = norm (A1, 1) * nT * nT + norm (A2, 1) * nT + norm (A3, 1);
   residual = norm ((A1 * F + A2) * F + A3, 1) / max (scale, realmin);
   if (~ (residual <= sqrt (eps)))
+    T = NaN (n);
+    R = NaN (n, k);
     if (~ any (F(:)) && ~ any (P(:)))
       info = 5;
       kind = 'rankFailure';
@@ -83,20 +73,46 @@ function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3,
       text = sprintf (['the generalized Schur (QZ) solution does not solve the model ', ...
                        '(relative residual %.2g of A1*T^2 + A2*T + A3)'], residual);
     end
+    [info, kind, text] = singular_pencil (A1, A2, A3, info, kind, text);
     return;
   end
-  M = -(A2 + A1 * F);
+  % The columns of variables without lags are zero in theory (the roots 0 of
+  % their lags, whose eigenvectors ratexsplit maps to zero); rounding is removed.
+  T = F;
+  T(:, ~ any (A3 ~= 0, 1)) = 0;
+  M = -(A2 + A1 * T);
   rc = rcond (M);
   if (~ (rc > eps))
     info = 1;
     kind = 'singularModel';
     text = sprintf (['the model does not determine the current variables uniquely ', ...
                      '(A2 + A1*T is singular, reciprocal condition %.2g)'], rc);
+    T = NaN (n);
+    R = NaN (n, k);
     return;
   end
-  T = F;
   R = M \ Mx;
   info = 0;
   text = '';
   kind = 'determinate';
+end
+
+function [info, kind, text] = singular_pencil (A1, A2, A3, info, kind, text)
+% A singular pencil (det(A1*mu^2 + A2*mu + A3) = 0 for every mu: a variable in no
+% equation, an equation that repeats others) has 0/0 roots, which count as anything:
+% it, not the count, is then the reason. The polynomial at one point off the unit
+% circle tells, its rows and columns equilibrated so that the units of equations and
+% variables do not. (With a solution T and M = -(A2 + A1*T) invertible the pencil is
+% regular: det(A1*mu^2 + A2*mu + A3) = det(A1*mu - M)*det(mu*I - T).)
+  mu = 0.6180339887 + 0.7861513778i;
+  Pm = (A1 * mu + A2) * mu + A3;
+  Pm = bsxfun (@rdivide, Pm, max (max (abs (Pm), [], 2), realmin));
+  rc = rcond (bsxfun (@rdivide, Pm, max (max (abs (Pm), [], 1), realmin)));
+  if (~ (rc > size (A1, 1) * eps))
+    info = 1;
+    kind = 'singularModel';
+    text = sprintf (['the model does not determine the current variables uniquely ', ...
+                     '(det(A1*mu^2 + A2*mu + A3) vanishes for every mu; reciprocal condition %.2g at mu = %.4g%+.4gi)'], ...
+                    rc, real (mu), imag (mu));
+  end
 end
