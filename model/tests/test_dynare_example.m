@@ -76,7 +76,8 @@
 
 %!error <unknown option> dynare_example (tempname (), "Nonsense", 1)
 
-%!test  # clean up the scratch folder
+%!test  # clean up: the scratch folder, the pool of parcases (ended here, not in Octave's exit handlers)
+%! parcases_close ();
 %! confirm_recursive_rmdir (false, "local");
 %! rmdir (dir0, "s");
 

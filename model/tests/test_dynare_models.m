@@ -315,6 +315,9 @@
 %!     assert (there{k}, build (thetas{k}));
 %!   endfor
 %! unwind_protect_cleanup
+%!   if (exist ("parcases_close"))     # the pool ended here, not in Octave's exit handlers
+%!     parcases_close ();
+%!   endif
 %!   path (p0);
 %!   remove_scratch (d, old);
 %! end_unwind_protect
