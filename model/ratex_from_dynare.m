@@ -145,7 +145,8 @@ function [m, build, theta0] = ratex_from_dynare (M_, oo_, options_, names)
     names = {};
   end
   [S, theta0] = setup_theta (S, names, M_);
-  m = assemble (S, S.g1, S.ys, S.Sigma, S.Hvar);
+  S.L = shock_factor (S, S.Sigma);
+  m = assemble (S, S.g1, S.ys, S.L, S.Hvar);
   % The builder fills the numbers of this checked struct: the names, sizes and
   % the observation matrix stay as they are.
   S.template = m;
@@ -501,21 +502,21 @@ function m = build_model (theta, S)
     end
     g1 = jacobian (S, ys, params);
   end
-  Sigma = S.Sigma;
+  L = S.L;
   if (~ isempty (S.isd) || ~ isempty (S.ic))
     % as Dynare's estimation: new standard deviations, the correlations kept
-    sd = sqrt (diag (Sigma));
+    sd = sqrt (diag (S.Sigma));
     sd(S.isd) = abs (theta(S.tsd));
     C = S.Corr;
     for c = 1:numel (S.tc)
       C(S.ic(c, 1), S.ic(c, 2)) = theta(S.tc(c));
       C(S.ic(c, 2), S.ic(c, 1)) = theta(S.tc(c));
     end
-    Sigma = diag (sd) * C * diag (sd);
+    L = shock_factor (S, diag (sd) * C * diag (sd));
   end
   Hvar = S.Hvar;
   Hvar(S.ih) = theta(S.th) .^ 2;
-  m = assemble (S, g1, ys, Sigma, Hvar);
+  m = assemble (S, g1, ys, L, Hvar);
 end
 
 function g1 = jacobian (S, ys, params)
@@ -540,13 +541,9 @@ function g1 = jacobian (S, ys, params)
   end
 end
 
-function m = assemble (S, g1, ys, Sigma, Hvar)
-% The model struct from the Jacobian, the shock covariance and the measurement
-% errors: built by ratex_model the first time, then filled in.
-  A = {zeros(S.n), zeros(S.n), zeros(S.n)};      % lag, current, lead
-  for j = 1:3
-    A{j}(:, S.var{j}) = g1(:, S.col{j});
-  end
+function L = shock_factor (S, Sigma)
+% L with L*L' the covariance of the model's shocks: their standard deviations
+% when it is diagonal, else its lower Cholesky factor.
   Sk = Sigma(S.keep, S.keep);
   if (~ all (isfinite (Sk(:))))
     error ('ratexmex:ratex_from_dynare:badCovariance', 'ratex_from_dynare: the shock covariance is not finite');
@@ -556,21 +553,30 @@ function m = assemble (S, g1, ys, Sigma, Hvar)
       error ('ratexmex:ratex_from_dynare:badCovariance', 'ratex_from_dynare: a negative shock variance');
     end
     L = diag (sqrt (diag (Sk)));
-  else
-    [R, fail] = chol (Sk);
-    if (fail)
-      ev = eig ((Sk + Sk') / 2);
-      if (min (ev) < -8 * eps * max (abs (ev)) * S.k)
-        error ('ratexmex:ratex_from_dynare:badCovariance', ...
-               'ratex_from_dynare: the shock covariance is not positive semi-definite (smallest eigenvalue %g)', ...
-               min (ev));
-      end
-      error ('ratexmex:ratex_from_dynare:singularCovariance', ...
-             ['ratex_from_dynare: the shock covariance is singular with correlations among %s: the form ' ...
-              'needs it factored into independent shocks; drop or combine the perfectly correlated shocks'], ...
-             strjoin (S.exo_names(S.keep(any (Sk - diag (diag (Sk)), 2)))', ', '));
+    return;
+  end
+  [R, fail] = chol (Sk);
+  if (fail)
+    ev = eig ((Sk + Sk') / 2);
+    if (min (ev) < -8 * eps * max (abs (ev)) * S.k)
+      error ('ratexmex:ratex_from_dynare:badCovariance', ...
+             'ratex_from_dynare: the shock covariance is not positive semi-definite (smallest eigenvalue %g)', ...
+             min (ev));
     end
-    L = R';
+    error ('ratexmex:ratex_from_dynare:singularCovariance', ...
+           ['ratex_from_dynare: the shock covariance is singular with correlations among %s: the form ' ...
+            'needs it factored into independent shocks; drop or combine the perfectly correlated shocks'], ...
+           strjoin (S.exo_names(S.keep(any (Sk - diag (diag (Sk)), 2)))', ', '));
+  end
+  L = R';
+end
+
+function m = assemble (S, g1, ys, L, Hvar)
+% The model struct from the Jacobian, the shock factor and the measurement
+% errors: built by ratex_model the first time, then filled in.
+  A = {zeros(S.n), zeros(S.n), zeros(S.n)};      % lag, current, lead
+  for j = 1:3
+    A{j}(:, S.var{j}) = g1(:, S.col{j});
   end
   if (any (Hvar < 0))
     error ('ratexmex:ratex_from_dynare:badCovariance', 'ratex_from_dynare: a negative measurement-error variance');
