@@ -1,12 +1,19 @@
 function bench_model ()
-  % The model layer's likelihood handles (ratex_loglik) against the bare module calls
-  % they make, at (states, observables, periods) = (40, 7, 200), side by side in one
-  % run: under RE, f(theta) against ratexsplit on the companion pencil plus
-  % ratex_kalman_filter; under learning, f(theta, gain) against ratexsplit plus
-  % kalman_learning. The layer's own time is the difference: building the model
-  % (ratex_model's checks, in the builder), the pencil, the checks of the solution,
-  % the unconditional covariance, the reordering for learning. The build's model/
-  % folder must be on the path (addpath build/model).
+  % The model layer's likelihood handles (ratex_loglik) against the module calls
+  % they make, at (states, observables, periods) = (40, 7, 200), in one run: under
+  % RE, f(theta) calls ratexsplit on the companion pencil and ratex_kalman_filter;
+  % under learning, f(theta, gain) calls ratexsplit and kalman_learning.
+  %
+  % The layer's own time (checking the model, the pencil, the checks of the
+  % solution, the unconditional covariance, the state order of learning) is timed
+  % with the modules replaced by stand-ins that hand back their results at once
+  % (m-files of the same names, earlier on the path): the difference of two
+  % timings that each hold some 15 ms of module time would drown it in the
+  % modules' own variation. The module calls are timed bare, with the same
+  % inputs, in turns with the rest. Twice: with a builder that hands back a model
+  % made beforehand (the layer alone) and with one that calls ratex_model (its
+  % checks at every call). The build's model/ folder must be on the path
+  % (addpath build/model).
 
   % SPDX-License-Identifier: BSD-3-Clause
 
@@ -15,16 +22,14 @@ function bench_model ()
   builder = @(th) ratex_model (mdl.A1, mdl.A2, mdl.A3, th(1) * mdl.Mx, "VarNames", mdl.names, ...
                                "ShockNames", mdl.shocks, "Observables", mdl.obs, "MeasurementError", mdl.H);
   theta = 1;
+  gain = 0.01;
   m = builder (theta);
   randn ("state", 1);
   Y = ratex_simulate (m, T).y;
   lrn = ratex_learning (m, "Learned", mdl.names(16:25), "Regressors", mdl.names(1:15));
-  f_re = ratex_loglik (builder, theta, Y);
-  f_learn = ratex_loglik (builder, theta, Y, "Learning", lrn);
-  % A builder that hands back the model made beforehand: the layer's time alone.
-  g_re = ratex_loglik (@(th) m, theta, Y);
-  g_learn = ratex_loglik (@(th) m, theta, Y, "Learning", lrn);
-  gain = 0.01;
+  made = @(th) m;
+  f = {ratex_loglik(made, theta, Y), ratex_loglik(made, theta, Y, "Learning", lrn), ...
+       ratex_loglik(builder, theta, Y), ratex_loglik(builder, theta, Y, "Learning", lrn)};
 
   % The module calls of one evaluation, with their inputs made beforehand.
   crit = 1 + 1e-6;
@@ -39,57 +44,79 @@ function bench_model ()
   kl = {Yc, ss.A(o, o), m.Zobs(:, o), ss.B(o, :), ss.Sigma, ss.H, ss.s0, P0o, 1, m.A1(:, o), m.A2(:, o), ...
         m.A3(:, o), m.Mx, lrn.truenonzero_, lrn.picknonzero, gain, 0, 0, ss.A(o, o), P0o(1:15, 1:15), ...
         lrn.truefwd, lrn.truefwds};
+  mods = {@() split3 (Apen, Bpen, n), @() one (@ratex_kalman_filter, kal{:}), @() two (@kalman_learning, kl{:})};
+  calls = {@() f{1} (theta), @() f{2} (theta, gain), @() f{3} (theta), @() f{4} (theta, gain)};
+  L = cellfun (@(c) c (), calls);
+
+  % The stand-ins: the results of this model's module calls, handed back.
+  global TK_BENCH_MODEL
+  [TK_BENCH_MODEL.F, TK_BENCH_MODEL.P, TK_BENCH_MODEL.moduli] = ratexsplit (Apen, Bpen, zeros (n, 1));
+  TK_BENCH_MODEL.L = ratex_kalman_filter (kal{:});
+  [TK_BENCH_MODEL.Ll, TK_BENCH_MODEL.nrej] = kalman_learning (kl{:});
+  stubs = tempname ();
+  mkdir (stubs);
+  cleanup = onCleanup (@() remove_stubs (stubs));
+  write_stub (stubs, "ratexsplit", "[F, P, moduli]", "F = s.F; P = s.P; moduli = s.moduli;");
+  write_stub (stubs, "ratex_kalman_filter", "L", "L = s.L;");
+  write_stub (stubs, "kalman_learning", "[L, nrej]", "L = s.Ll; nrej = s.nrej;");
 
   load = fileread ("/proc/loadavg");
-  printf ("model layer, %d states, %d observables, %d shocks, %d periods; load average %s", n, p, size (m.Mx, 2), ...
-          T, load);
-  % Timed in turns, round after round, so that a change of the machine's load
-  % between the timings does not enter the differences; medians over the rounds.
-  t = time_in_turns ({@() split3 (Apen, Bpen, n), @() one (@ratex_kalman_filter, kal{:}), ...
-                      @() two (@kalman_learning, kl{:}), @() f_re (theta), @() f_learn (theta, gain), ...
-                      @() builder (theta), @() g_re (theta), @() g_learn (theta, gain)}, 25);
-  [t_split, t_kf, t_kl, t_re, t_learn, t_build, t_gre, t_glearn] = deal (t(1), t(2), t(3), t(4), t(5), t(6), ...
-                                                                       t(7), t(8));
-  mods_re = t_split + t_kf;
-  mods_learn = t_split + t_kl;
-  printf ("%-44s %9.3f ms\n", "ratexsplit (companion pencil, n = 80)", 1e3 * t_split);
-  printf ("%-44s %9.3f ms\n", "ratex_kalman_filter", 1e3 * t_kf);
-  printf ("%-44s %9.3f ms\n", "kalman_learning (10 rows on 15 regressors)", 1e3 * t_kl);
-  printf ("%-44s %9.3f ms\n", "builder (ratex_model with its checks)", 1e3 * t_build);
-  report ("RE, model made beforehand", t_gre, mods_re);
-  report ("learning, model made beforehand", t_glearn, mods_learn);
-  report ("RE, builder calls ratex_model", t_re, mods_re);
-  report ("learning, builder calls ratex_model", t_learn, mods_learn);
-  printf ("  (|f_re - modules - constant| = %.1e)\n", ...
-          abs (f_re (theta) - ratex_kalman_filter (kal{:}) - 0.5 * T * p * log (2 * pi)));
-endfunction
-
-function t = time_in_turns (fs, rounds)
-  % Seconds per call of each function: every round calls each in turn, a batch of
-  % about 50 ms each; the median over the rounds.
-  for i = 1:numel (fs)
-    fs{i} ();                              # warm up
-  end
-  reps = zeros (1, numel (fs));
-  for i = 1:numel (fs)
-    tic;  fs{i} ();  reps(i) = max (1, round (0.05 / max (toc, 1e-6)));
-  end
-  times = zeros (rounds, numel (fs));
+  printf ("model layer, %d states, %d observables, %d shocks, %d periods; load average %s", n, p, ...
+          size (m.Mx, 2), T, load);
+  % In turns: the bare modules, then the layer with the stand-ins, round after round.
+  rounds = 15;
+  t_mod = zeros (rounds, 3);
+  t_own = zeros (rounds, 4);
   for r = 1:rounds
-    for i = 1:numel (fs)
-      tic;
-      for j = 1:reps(i)
-        fs{i} ();
-      end
-      times(r, i) = toc / reps(i);
-    end
+    t_mod(r, :) = batch_times (mods);
+    addpath (stubs);
+    t_own(r, :) = batch_times (calls);
+    Ls = cellfun (@(c) c (), calls);
+    rmpath (stubs);
   end
-  t = median (times, 1);
+  assert (norm (Ls - L, Inf) < 1e-6 * norm (L, Inf), "the stand-ins changed the likelihoods");
+  t_mod = median (t_mod, 1);
+  t_own = median (t_own, 1);
+  printf ("%-42s %8.3f ms\n", "ratexsplit (companion pencil, n = 80)", 1e3 * t_mod(1), ...
+          "ratex_kalman_filter", 1e3 * t_mod(2), "kalman_learning (10 rows, 15 regressors)", 1e3 * t_mod(3));
+  re = t_mod(1) + t_mod(2);
+  ln = t_mod(1) + t_mod(3);
+  labels = {"RE, model made beforehand", "learning, model made beforehand", ...
+            "RE, builder calls ratex_model", "learning, builder calls ratex_model"};
+  base = [re, ln, re, ln];
+  for i = 1:4
+    printf ("%-36s module calls %7.3f ms  layer's own %6.3f ms = %5.1f%% of them\n", labels{i}, ...
+            1e3 * base(i), 1e3 * t_own(i), 100 * t_own(i) / base(i));
+  end
 endfunction
 
-function report (label, t_layer, t_mods)
-  printf ("%-36s %8.3f ms  module calls %9.3f ms  layer's own %7.3f ms = %5.1f%% of the module calls\n", ...
-          label, 1e3 * t_layer, 1e3 * t_mods, 1e3 * (t_layer - t_mods), 100 * (t_layer - t_mods) / t_mods);
+function t = batch_times (fs)
+  % Seconds per call of each function: a batch of about 50 ms each.
+  t = zeros (1, numel (fs));
+  for i = 1:numel (fs)
+    fs{i} ();
+    tic;  fs{i} ();  reps = max (1, round (0.05 / max (toc, 1e-6)));
+    tic;
+    for j = 1:reps
+      fs{i} ();
+    end
+    t(i) = toc / reps;
+  end
+endfunction
+
+function write_stub (folder, name, outs, body)
+  fid = fopen (fullfile (folder, [name ".m"]), "w");
+  fprintf (fid, "function %s = %s (varargin)\n  global TK_BENCH_MODEL\n  s = TK_BENCH_MODEL;\n  %s\nend\n", ...
+           outs, name, body);
+  fclose (fid);
+endfunction
+
+function remove_stubs (folder)
+  if (any (strcmp (strsplit (path (), pathsep ()), folder)))
+    rmpath (folder);
+  end
+  confirm_recursive_rmdir (false, "local");
+  rmdir (folder, "s");
 endfunction
 
 function F = split3 (A, B, n)

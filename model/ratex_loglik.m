@@ -36,6 +36,11 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %   then moves away. A model of the wrong form, other names or other sizes
 %   than at theta0 is an error.
 %
+%   A builder may call ratex_model at every theta, or change the matrices of a
+%   model made once by ratex_model (m.A3 = ..., m.Mx = ...), which is faster:
+%   f checks every model it gets, its shapes and values, and that its names are
+%   those of the model at theta0.
+%
 %   Inputs:
 %     builder  function handle: model = builder (theta)
 %     theta0   a parameter vector at which builder gives a valid model (the
@@ -148,15 +153,13 @@ function f = ratex_loglik (builder, theta0, data, varargin)
   s.t0 = t0;
   s.const = 0.5 * counted * p * log (2 * pi);
   s.crit = double (crit);
-  s.var_names = m.var_names;
-  s.shock_names = m.shock_names;
-  s.obs_names = m.obs_names;
+  s.names = [m.var_names; m.shock_names; m.obs_names];
   s.n = size (m.A1, 1);
   s.k = size (m.Mx, 2);
   s.p = p;
   lrn = opt.Learning;
   if (isempty (lrn) && ~ iscell (lrn))
-    f = @(theta) re_loglik (theta, s);
+    f = @(theta) loglik (theta, 0, false, s);
     return;
   end
   if (iscell (lrn))
@@ -175,92 +178,66 @@ function f = ratex_loglik (builder, theta0, data, varargin)
   end
   s.lrn = struct ('order', lrn.order, 'truenonzero_', lrn.truenonzero_, 'picknonzero', lrn.picknonzero, ...
                   'truefwd', lrn.truefwd, 'truefwds', lrn.truefwds);
-  f = @(theta, gain) learning_loglik (theta, gain, s);
-end
-
-function m = model_at (theta, s)
-% The model at theta, checked against the set-up.
-  m = ratex_check_model ('ratex_loglik', s.builder (theta), false);
-  % (The counts agree with the set-up's once the shapes do.)
-  if (~ (size (m.A1, 1) == s.n && size (m.Mx, 2) == s.k && size (m.Zobs, 1) == s.p && ...
-         all (strcmp (m.var_names, s.var_names)) && all (strcmp (m.shock_names, s.shock_names)) && ...
-         all (strcmp (m.obs_names, s.obs_names))))
-    error ('ratexmex:ratex_loglik:badInput', ...
-           'ratex_loglik: the model at theta has other variables, shocks or observables than at theta0');
-  end
+  f = @(theta, gain) loglik (theta, gain, true, s);
 end
 
 function info = status (word, text, nrejected)
   info = struct ('status', word, 'message', text, 'nrejected', nrejected);
 end
 
-function [T, B, Sigma, H, P0, info] = re_law (m, s)
-% The RE law of motion of m and the filter's inputs; info is empty when there
-% is a likelihood, else the reason why not.
-  info = [];
+function [nll, info] = loglik (theta, gain, learning, s)
+% One evaluation, in one function (a sampler makes many): the model at theta,
+% checked against the set-up; its RE law and the filter's inputs; the filter.
+  if (learning && ~ (isnumeric (gain) && isreal (gain) && isscalar (gain) && ~ isnan (gain)))
+    error ('ratexmex:ratex_loglik:badInput', 'ratex_loglik: the gain must be a real scalar, not NaN');
+  end
+  m = ratex_check_model ('ratex_loglik', s.builder (theta), false);
+  % (The counts agree with the set-up's once the shapes do.)
+  if (~ (size (m.A1, 1) == s.n && size (m.Mx, 2) == s.k && size (m.Zobs, 1) == s.p && ...
+         all (strcmp ([m.var_names(:); m.shock_names(:); m.obs_names(:)], s.names))))
+    error ('ratexmex:ratex_loglik:badInput', ...
+           'ratex_loglik: the model at theta has other variables, shocks or observables than at theta0');
+  end
+  nll = Inf;
+  if (learning && ~ (gain >= 0 && gain <= 1))
+    info = status ('badGain', sprintf ('the gain %g is outside [0, 1]', gain), 0);
+    return;
+  end
   [T, R, moduli, code, kind, text] = ratex_re_solve (m.A1, m.A2, m.A3, m.Mx, s.crit);
   if (code ~= 0)
     info = status (kind, text, 0);
-    [B, Sigma, H, P0] = deal ([]);
     return;
   end
   [B, Sigma, H, P0, word, text] = ratex_filter_inputs (T, R, m.H, moduli, s.crit);
   if (~ strcmp (word, 'ok'))
     info = status (word, text, 0);
-  end
-end
-
-function [nll, info] = re_loglik (theta, s)
-  m = model_at (theta, s);
-  [T, B, Sigma, H, P0, info] = re_law (m, s);
-  if (~ isempty (info))
-    nll = Inf;
     return;
   end
-  L = ratex_kalman_filter (bsxfun (@minus, s.data, m.obs_const'), T, m.Zobs, B, Sigma, H, zeros (s.n, 1), P0, s.t0);
-  if (L == 1e12)
-    nll = Inf;
-    info = status ('filterBreakdown', 'a prediction-error variance was not positive', 0);
-    return;
-  end
-  nll = L + s.const;
-  if (nargout > 1)
-    info = status ('ok', '', 0);
-  end
-end
-
-function [nll, info] = learning_loglik (theta, gain, s)
-  if (~ (isnumeric (gain) && isreal (gain) && isscalar (gain) && ~ isnan (gain)))
-    error ('ratexmex:ratex_loglik:badInput', 'ratex_loglik: the gain must be a real scalar, not NaN');
-  end
-  m = model_at (theta, s);
-  if (~ (gain >= 0 && gain <= 1))
-    nll = Inf;
-    info = status ('badGain', sprintf ('the gain %g is outside [0, 1]', gain), 0);
-    return;
-  end
-  % With as many observables as shocks the filter's shock loading B is R itself.
-  [T, R, Sigma, H, P0, info] = re_law (m, s);
-  if (~ isempty (info))
-    nll = Inf;
-    return;
-  end
-  l = s.lrn;
-  in = ratex_learning_inputs (l, m, T, R, P0);
-  rc = rcond (in.PLM_R0);
-  if (~ (rc > 1e-14))
-    nll = Inf;
-    info = status ('singularMoments', sprintf (['the regressors'' second moments are singular (reciprocal ', ...
-                                                'condition %.2g)'], rc), 0);
-    return;
-  end
-  [L, nrej] = kalman_learning (bsxfun (@minus, s.data, m.obs_const'), in.T, in.Z, in.R, Sigma, H, ...
-                               zeros (s.n, 1), in.P0, s.t0, in.A1, in.A2, in.A3, in.Mx, l.truenonzero_, ...
-                               l.picknonzero, double (gain), 0, 0, in.PLM0, in.PLM_R0, l.truefwd, l.truefwds);
-  if (L == 1e11)
-    nll = Inf;
-    info = status ('filterBreakdown', 'a prediction-error variance fell to 1e-16 or below', nrej);
-    return;
+  Y = bsxfun (@minus, s.data, m.obs_const');
+  if (~ learning)
+    L = ratex_kalman_filter (Y, T, m.Zobs, B, Sigma, H, zeros (s.n, 1), P0, s.t0);
+    nrej = 0;
+    if (L == 1e12)
+      info = status ('filterBreakdown', 'a prediction-error variance was not positive', 0);
+      return;
+    end
+  else
+    % With as many observables as shocks the filter's shock loading B is R itself.
+    l = s.lrn;
+    in = ratex_learning_inputs (l, m, T, R, P0);
+    rc = rcond (in.PLM_R0);
+    if (~ (rc > 1e-14))
+      info = status ('singularMoments', sprintf (['the regressors'' second moments are singular ', ...
+                                                  '(reciprocal condition %.2g)'], rc), 0);
+      return;
+    end
+    [L, nrej] = kalman_learning (Y, in.T, in.Z, in.R, Sigma, H, zeros (s.n, 1), in.P0, s.t0, in.A1, in.A2, ...
+                                 in.A3, in.Mx, l.truenonzero_, l.picknonzero, double (gain), 0, 0, in.PLM0, ...
+                                 in.PLM_R0, l.truefwd, l.truefwds);
+    if (L == 1e11)
+      info = status ('filterBreakdown', 'a prediction-error variance fell to 1e-16 or below', nrej);
+      return;
+    end
   end
   nll = L + s.const;
   if (nargout > 1)
@@ -348,4 +325,5 @@ end
 %!error <"FirstPeriod" must be> ratex_loglik (@(th) ar1 (th, {"x1"}), [0.5; 1], y, "FirstPeriod", NaN)
 %!error <other variables> feval (ratex_loglik (@(th) ratex_model (0, 1, -0.5, 1, "VarNames", {sprintf("v%d", th)}, "Observables", {sprintf("v%d", th)}), 1, y), 2)
 %!error id=ratexmex:ratex_loglik:obsShockCount ratex_loglik (@(th) ratex_model ([0 0; 0 -0.5], [1 0; -1 1], [-th 0; 0 0], [-1 1; 0 0], "Observables", {"x2"}), 0.5, y, "Learning", {"Learned", {"x2"}})
+%!error <the gain must be a real scalar> feval (ratex_loglik (@(th) ratex_model ([0 0; 0 -0.5], [1 0; -1 1], [-th 0; 0 0], [-1; 0], "Observables", {"x2"}), 0.5, y, "Learning", {}), 0.5, [])
 %!error <the gain must be a real scalar> feval (ratex_loglik (@(th) ratex_model ([0 0; 0 -0.5], [1 0; -1 1], [-th 0; 0 0], [-1; 0], "Observables", {"x2"}), 0.5, y, "Learning", {}), 0.5, NaN)

@@ -90,20 +90,25 @@ function m = ratex_model (A1, A2, A3, Mx, varargin)
   n = size (A1, 1);
   k = size (Mx, 2);
   % The names of the last call, once they have passed every check, with their
-  % observation matrix: a builder passes the same names at every call.
+  % observation matrix: a builder passes the same names at every call. The key
+  % lists the name options, each ended by '|', which no name can be.
   persistent last
-  if (~ isempty (last) && last.n == n && last.k == k && same (opt.VarNames, last.VarNames) && ...
-      same (opt.ShockNames, last.ShockNames) && same (opt.Observables, last.Observables) && ...
-      same (opt.ObsNames, last.ObsNames))
-    m = struct ('A1', {A1}, 'A2', {A2}, 'A3', {A3}, 'Mx', {Mx}, 'var_names', {last.var_names}, ...
-                'shock_names', {last.shock_names}, 'obs_names', {last.obs_names}, 'Zobs', {last.Zobs}, ...
-                'H', {measurement_errors(opt.MeasurementError, last.p)}, 'obs_const', {opt.ObsConst}, ...
-                'name', {opt.Name});
-    if (isempty (m.obs_const))
-      m.obs_const = zeros (last.p, 1);
+  names = {opt.VarNames, opt.ShockNames, opt.Observables, opt.ObsNames};
+  cacheable = all (cellfun ('isempty', names) | cellfun (@iscellstr, names));
+  if (cacheable)
+    names(cellfun ('isempty', names)) = {{}};
+    key = [names{1}(:); {'|'}; names{2}(:); {'|'}; names{3}(:); {'|'}; names{4}(:); {'|'}];
+    if (~ isempty (last) && last.n == n && last.k == k && numel (key) == numel (last.key) && all (strcmp (key, last.key)))
+      m = struct ('A1', {A1}, 'A2', {A2}, 'A3', {A3}, 'Mx', {Mx}, 'var_names', {last.var_names}, ...
+                  'shock_names', {last.shock_names}, 'obs_names', {last.obs_names}, 'Zobs', {last.Zobs}, ...
+                  'H', {measurement_errors(opt.MeasurementError, last.p)}, 'obs_const', {opt.ObsConst}, ...
+                  'name', {opt.Name});
+      if (isempty (m.obs_const))
+        m.obs_const = zeros (last.p, 1);
+      end
+      m = ratex_full_matrices (ratex_check_model (fname, m, false));
+      return;
     end
-    m = ratex_check_model (fname, m, false);
-    return;
   end
   var_names = default_names (opt.VarNames, 'x', n, 'VarNames');
   obs = opt.Observables;
@@ -149,20 +154,9 @@ function m = ratex_model (A1, A2, A3, Mx, varargin)
               'Zobs', {Zobs}, 'H', {measurement_errors(opt.MeasurementError, p)}, 'obs_const', {c}, ...
               'name', {opt.Name});
   m = ratex_check_model (fname, m, true);
-  if (iscellstr (obs) || isempty (obs))
-    last = struct ('n', n, 'k', k, 'p', p, 'VarNames', {opt.VarNames}, 'ShockNames', {opt.ShockNames}, ...
-                   'Observables', {obs}, 'ObsNames', {opt.ObsNames}, 'var_names', {m.var_names}, ...
+  if (cacheable)
+    last = struct ('n', n, 'k', k, 'p', p, 'key', {key}, 'var_names', {m.var_names}, ...
                    'shock_names', {m.shock_names}, 'obs_names', {m.obs_names}, 'Zobs', {m.Zobs});
-  end
-end
-
-function t = same (a, b)
-% Two name options alike: both empty and of one class, or the same names in the
-% same shape.
-  if (isempty (a) || isempty (b))
-    t = isempty (a) && isempty (b) && iscell (a) == iscell (b);
-  else
-    t = iscellstr (a) && iscellstr (b) && numel (a) == numel (b) && all (strcmp (a(:), b(:)));
   end
 end
 
@@ -226,6 +220,11 @@ end
 %! assert (m.H, [0.3; 0.4]);
 %! assert (class (m.A3), "double");
 %! assert (issparse (m.A1), false);
+%! for i = 1:2                           # (the second call reuses the first's names)
+%!   m = ratex_model (eye (2), eye (2), diag ([0.5 0.1]), (1:2)', "Observables", {"x1"}, "MeasurementError", 1:1);
+%!   assert (cellfun (@typeinfo, {m.A1, m.A2, m.A3, m.Mx, m.H}, "UniformOutput", false), ...
+%!           {"matrix", "matrix", "matrix", "matrix", "scalar"});
+%! endfor
 %! assert (m.Mx, [1; 2]);
 
 %!test  # ratex_model (m) re-checks a struct and keeps added fields after the form's

@@ -3,34 +3,41 @@ function m = ratex_check_model (fname, m, names)
 %   m = ratex_check_model (fname, m, names)
 %
 %   Checks the fields, classes, shapes and values of the model form and returns
-%   m with its matrices as full doubles and its vectors as columns. With names
-%   true the names are checked too (valid identifiers, counts, no repeats, no
-%   name both a variable and a shock) and the fields of the form put first in
-%   their order; false skips that, for models whose names were checked before.
+%   m with its matrices as doubles and its vectors as columns. With names true
+%   the names are checked too (valid identifiers, counts, no repeats, no name
+%   both a variable and a shock), the matrices made full (no storage kinds of
+%   Octave's own) and the fields of the form put first in their order; false
+%   skips that, for models whose names were checked before.
 %   Errors carry the identifiers ratexmex:<fname>:badInput and
 %   ratexmex:<fname>:duplicateName.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-  fields = {'A1', 'A2', 'A3', 'Mx', 'var_names', 'shock_names', 'obs_names', 'Zobs', 'H', 'obs_const', 'name'};
-  % The common case first, in few calls (each call of an m-function costs time
-  % in a sampler): full double matrices of the right shapes, valid names.
-  if (isstruct (m) && numel (m) == 1 && all (isfield (m, fields)))
+  % The common case first, in few statements (a sampler checks a model at every
+  % parameter vector): doubles of the right shapes, valid names. A field that is
+  % missing, or anything else, goes to the checks below, which say what is wrong.
+  ok = false;
+  try
     C = {m.A1, m.A2, m.A3, m.Mx, m.Zobs, m.H, m.obs_const};
-    r = cellfun ('size', C, 1);
-    c = cellfun ('size', C, 2);
-    n = r(1);
-    k = c(4);
-    p = r(5);
-    H = m.H;
-    % Shapes: A1, A2, A3 n by n, Mx n rows, Zobs n columns, H and obs_const p values.
-    ok = all (cellfun ('isclass', C, 'double')) && all (cellfun ('isreal', C)) && all (cellfun ('ndims', C) == 2) && ...
-         n >= 1 && all ([r(1:4), c(1:3), c(5)] == n) && all (r(6:7) .* c(6:7) == p) && ...
-         (p == 0 || all (min (r(6:7), c(6:7)) == 1)) && ...
-         ~ (issparse (C{1}) || issparse (C{2}) || issparse (C{3}) || issparse (C{4}) || issparse (C{5})) && ...
-         all (isfinite ([C{1}(:); C{2}(:); C{3}(:); C{4}(:); C{5}(:); H(:); C{7}(:)])) && all (H(:) >= 0) && ...
-         ischar (m.name) && size (m.name, 1) <= 1;
-    v = m.var_names;  s = m.shock_names;  o = m.obs_names;
+    sz = [cellfun('size', C, 1); cellfun('size', C, 2)];
+    n = sz(1);
+    k = sz(8);
+    p = sz(9);
+    H = C{6};
+    % Doubles of two dimensions; A1, A2, A3 n by n, Mx n rows, Zobs n columns; H
+    % and obs_const p values. The matrices in one column are complex, sparse or
+    % not finite when one of them is.
+    ok = numel (m) == 1 && all (cellfun ('isclass', C, 'double')) && all (cellfun ('ndims', C) == 2) && ...
+         n >= 1 && all (sz([1:7, 10]) == n) && sz(11) * sz(12) == p && sz(13) * sz(14) == p && ...
+         (p == 0 || (min (sz(11), sz(12)) == 1 && min (sz(13), sz(14)) == 1)) && ...
+         ischar (m.name) && size (m.name, 1) <= 1 && all (H(:) >= 0);
+    if (ok)
+      z = [C{1}(:); C{2}(:); C{3}(:); C{4}(:); C{5}(:); H(:); C{7}(:)];
+      ok = isreal (z) && ~ issparse (z) && all (isfinite (z));
+    end
+    v = m.var_names;
+    s = m.shock_names;
+    o = m.obs_names;
     if (ok && names)
       ok = iscellstr (v) && iscellstr (s) && iscellstr (o) && numel (v) == n && numel (s) == k && ...
            numel (o) == p && all (cellfun ('isvarname', [v(:); s(:); o(:)]));
@@ -42,23 +49,35 @@ function m = ratex_check_model (fname, m, names)
     elseif (ok)
       ok = numel (v) == n && numel (s) == k && numel (o) == p;
     end
-    if (ok)
-      m.H = reshape (H, p, 1);
-      m.obs_const = reshape (C{7}, p, 1);
-      if (names)
-        m.var_names = reshape (v, n, 1);
-        m.shock_names = reshape (s, k, 1);
-        m.obs_names = reshape (o, p, 1);
-        have = fieldnames (m);
-        if (numel (have) > numel (fields) || ~ all (strcmp (have, fields')))
-          m = orderfields (m, [fields(:); sort(have(~ ismember (have, fields)))]);
-        end
-      end
-      return;
-    end
+  catch
+    ok = false;
   end
-  m = checked (fname, m, names, fields);
+  if (ok)
+    m.H = reshape (H, p, 1);
+    m.obs_const = reshape (C{7}, p, 1);
+    if (names)
+      % Octave's own storage kinds (diagonal and permutation matrices, ranges)
+      % become full matrices.
+      m = ratex_full_matrices (m);
+      m.var_names = reshape (v, n, 1);
+      m.shock_names = reshape (s, k, 1);
+      m.obs_names = reshape (o, p, 1);
+      fields = form_fields ();
+      have = fieldnames (m);
+      if (numel (have) > numel (fields) || ~ all (strcmp (have, fields')))
+        m = orderfields (m, [fields(:); sort(have(~ ismember (have, fields)))]);
+      end
+    end
+    return;
+  end
+  m = checked (fname, m, names, form_fields ());
 end
+
+function fields = form_fields ()
+  fields = {'A1', 'A2', 'A3', 'Mx', 'var_names', 'shock_names', 'obs_names', 'Zobs', 'H', 'obs_const', 'name'};
+end
+
+
 
 function m = checked (fname, m, names, fields)
 % Every check in turn, with a message naming what is wrong; classes and storage
@@ -119,9 +138,7 @@ function x = matrix (fname, x, name, r, c)
   if (~ isreal (x))
     fail (fname, sprintf ('model field %s must be real', name));
   end
-  if (~ isa (x, 'double') || issparse (x))
-    x = full (double (x));
-  end
+  x = full (double (x));
   if (nargin > 3 && ((~ isempty (r) && size (x, 1) ~= r) || (~ isempty (c) && size (x, 2) ~= c)))
     fail (fname, sprintf ('model field %s must be %s by %s (it is %d by %d)', name, dim (r), dim (c), ...
                           size (x, 1), size (x, 2)));

@@ -36,12 +36,22 @@ function [B, Sigma, Hk, P0, status, text] = ratex_filter_inputs (T, R, H, moduli
   L = find (any (T ~= 0, 1));
   % S by doubling: S <- S + A*S*A', A <- A*A from S = Q(L, L), A = T(L, L), the sum
   % of A^j*Q(L, L)*A^j' over j < 2^i after i steps, until a step adds no more than
-  % eps of S (about log2(log(eps)/log(rho)) steps for a spectral radius rho: 11
-  % for 0.99, 25 for 1 - 1e-6); not converged in 100 steps, or not finite: no S.
+  % eps of S. About log2(log(eps)/log(rho)) steps are needed for the spectral
+  % radius rho (11 for 0.99, 25 for 1 - 1e-6): those run untested, then the test
+  % decides; not converged in 100 steps, or not finite: no S.
   S = Q(L, L);
   A = T(L, L);
+  if (rho > 0)
+    quiet = max (0, floor (log2 (log (eps) / log (rho))));
+  else
+    quiet = 0;
+  end
+  for i = 1:quiet
+    S = S + A * S * A';
+    A = A * A;
+  end
   ok = false;
-  for i = 1:100
+  for i = quiet + 1:100
     D = A * S * A';
     S = S + D;
     if (norm (D, 1) <= eps * norm (S, 1))

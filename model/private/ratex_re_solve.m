@@ -40,25 +40,24 @@ function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3,
   if (nstable ~= n)
     T = NaN (n);
     R = NaN (n, k);
-  end
-  if (nstable < n)
-    info = 3;
-    kind = 'noStableSolution';
-    text = sprintf (['Blanchard-Kahn conditions are not satisfied: no stable equilibrium ', ...
-                     '(%d of the %d roots have modulus <= %.8g, %d are needed)'], nstable, 2 * n, crit, n);
-    [info, kind, text] = singular_pencil (A1, A2, A3, info, kind, text);
-    return;
-  elseif (nstable > n)
-    info = 4;
-    kind = 'indeterminate';
-    text = sprintf (['Blanchard-Kahn conditions are not satisfied: indeterminacy ', ...
-                     '(%d of the %d roots have modulus <= %.8g, %d are needed)'], nstable, 2 * n, crit, n);
+    if (nstable < n)
+      [info, kind, what] = deal (3, 'noStableSolution', 'no stable equilibrium');
+    else
+      [info, kind, what] = deal (4, 'indeterminate', 'indeterminacy');
+    end
+    text = sprintf (['Blanchard-Kahn conditions are not satisfied: %s ', ...
+                     '(%d of the %d roots have modulus <= %.8g, %d are needed)'], what, nstable, 2 * n, crit, n);
     [info, kind, text] = singular_pencil (A1, A2, A3, info, kind, text);
     return;
   end
-  nT = norm (F, 1);
+  % The columns of variables without lags are zero in theory (the roots 0 of
+  % their lags, whose eigenvectors ratexsplit maps to zero); rounding is removed.
+  T = F;
+  T(:, ~ any (A3 ~= 0, 1)) = 0;
+  X = A1 * T + A2;
+  nT = norm (T, 1);
   scale = norm (A1, 1) * nT * nT + norm (A2, 1) * nT + norm (A3, 1);
-  residual = norm ((A1 * F + A2) * F + A3, 1) / max (scale, realmin);
+  residual = norm (X * T + A3, 1) / max (scale, realmin);
   if (~ (residual <= sqrt (eps)))
     T = NaN (n);
     R = NaN (n, k);
@@ -76,11 +75,7 @@ function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3,
     [info, kind, text] = singular_pencil (A1, A2, A3, info, kind, text);
     return;
   end
-  % The columns of variables without lags are zero in theory (the roots 0 of
-  % their lags, whose eigenvectors ratexsplit maps to zero); rounding is removed.
-  T = F;
-  T(:, ~ any (A3 ~= 0, 1)) = 0;
-  M = -(A2 + A1 * T);
+  M = -X;
   rc = rcond (M);
   if (~ (rc > eps))
     info = 1;
