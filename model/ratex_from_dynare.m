@@ -50,7 +50,9 @@ function [m, build, theta0] = ratex_from_dynare (M_, oo_, options_, names)
 %   does not use), so it also travels to other processes, such as parcases'
 %   workers: give them this folder, Dynare's matlab folder (for
 %   evaluate_steady_state) and the folder that holds +<M_.fname> on their
-%   path (parcases' "Path").
+%   path (parcases' "Path"). At a theta where the model has no steady state
+%   build raises noSteadyState, which ratex_loglik passes on: an objective
+%   for an optimiser or a sampler catches it (see dynare_rwm_chain).
 %
 %   Inputs
 %     M_, oo_, options_  Dynare's global structures after dynare model.mod
@@ -106,7 +108,7 @@ function [m, build, theta0] = ratex_from_dynare (M_, oo_, options_, names)
 %                    or a negative measurement-error variance
 %     singularCovariance  a singular M_.Sigma_e with correlations
 %
-%   Example (Dynare on the path: addpath /usr/lib/dynare/matlab on Debian):
+%   Example (Dynare installed: Debian's package puts dynare on Octave's path):
 %     p0 = path ();                            % dynare adds its folders to it
 %     d = tempname ();  mkdir (d);  old = cd (d);
 %     fid = fopen ('ar.mod', 'w');
