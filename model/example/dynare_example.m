@@ -331,7 +331,7 @@ function varargout = dynare_example (outdir, varargin)
   end
   hold off;
   axis off;
-  set (gca, 'position', [0.74, 0.3, 0.1, 0.4]);
+  set (gca, 'position', [0.71, 0.3, 0.05, 0.4]);
   legend ('posterior (histogram)', 'true value', 'ML (step 2; the gain: step 3)', 'posterior mean', ...
           'location', 'west');
   res = save_plot (res, f, 'dynare_4_posterior.png');
