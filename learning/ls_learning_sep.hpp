@@ -243,8 +243,10 @@ void prepare_learning(LearningVariant variant, const LearningSepIn& in, const Le
                       LearningWork& work);
 
 // One period on a work prepared for the same dimensions and index lists (those of the
-// preparation are used); the shapes are checked again, nothing is allocated. Returns
-// `rejected` (see the top of this file); LAPACK statuses go to work.notes.
+// preparation are used, and picknonzero's form as the preparation read it unless the
+// period's picknonzero is another array); the shapes are checked again, nothing is
+// allocated. Returns `rejected` (see the top of this file); LAPACK statuses go to
+// work.notes.
 double learn_period(const LearningSepIn& in, const LearningSepOut& out, LearningWork& work);
 
 // One period, prepared and run; returns `rejected`.

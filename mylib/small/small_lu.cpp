@@ -464,9 +464,10 @@ struct NormEstimate {
 // ---- the kernels at a fixed order -------------------------------------------------
 //
 // The solves are written for each order N (1..kMaxOrder), so that the compiler lays out
-// every loop in full with the solution in registers. The public functions choose the
-// order and are compiled for several instruction sets (TK_VECTOR_CLONES), each with
-// the kernels inlined.
+// every loop in full with the solution in registers (the public functions choose the
+// order). They are compiled once: clones for wider instruction sets would triple their
+// size. The factorisation, whose loops stay loops, is compiled for several instruction
+// sets (TK_VECTOR_CLONES).
 
 #define TK_UNROLL _Pragma("GCC unroll 16")
 

@@ -336,7 +336,9 @@ TEST_F(SmallKernels, NormBoundsAgreeWithTheModuli) {
       const idx n = c.w.rows();
       std::vector<double> sq(n * (n + 1)), ms(n), ml(n);
       const bool below = tk::moduli_certainly_below(c.w, bound, sq.data());
-      if (c.expect >= 0) EXPECT_EQ(below, c.expect == 1) << c.what << ", bound " << bound;
+      if (c.expect >= 0) {
+        EXPECT_EQ(below, c.expect == 1) << c.what << ", bound " << bound;
+      }
       if (!below) continue;
       tk::eig_moduli(c.w, ms.data(), nullptr, Kernels::Small);
       tk::abseig(c.w, ml.data());
