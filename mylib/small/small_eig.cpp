@@ -252,7 +252,7 @@ void hessenberg(double* h, idx ld, idx m) {
 // DLAHQR without Schur form or vectors on the Hessenberg matrix H (n x n, indices
 // counted from 1 as in LAPACK): the eigenvalues into wr, wi. Returns 0, or the row
 // (from 1) where the iteration stopped without converging.
-la_int lahqr(double* h, idx ld, idx n, double* wr, double* wi) {
+[[gnu::noinline]] la_int lahqr(double* h, idx ld, idx n, double* wr, double* wi) {
   auto H = [h, ld](idx i, idx j) -> double& { return h[(i - 1) + (j - 1) * ld]; };
   constexpr double dat1 = 3.0 / 4.0, dat2 = -0.4375;
   constexpr int kexsh = 6;
@@ -450,6 +450,7 @@ bool eig_takes(ConstView<double> a) {
 
 la_int eig(MatrixView<double> a, double* wr, double* wi) {
   const idx n = a.rows;
+  if (a.cols != n || n > kMaxOrder) throw Error("small::eig: the matrix must be square and of order at most 16");
   if (n == 0) return 0;
   idx ilo = 0, ihi = n - 1;
   permute(a, ilo, ihi);

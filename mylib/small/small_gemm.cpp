@@ -43,8 +43,10 @@ void gemm(ConstView<double> a, ConstView<double> b, MatrixView<double> c, bool a
     TK_CASE(1) TK_CASE(2) TK_CASE(3) TK_CASE(4) TK_CASE(5) TK_CASE(6) TK_CASE(7) TK_CASE(8)
     TK_CASE(9) TK_CASE(10) TK_CASE(11) TK_CASE(12) TK_CASE(13) TK_CASE(14) TK_CASE(15) TK_CASE(16)
 #undef TK_CASE
+    case 0:
+      return;
     default:
-      break;
+      throw Error("small::gemm: more than 16 rows");
   }
 }
 
