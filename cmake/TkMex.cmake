@@ -86,15 +86,26 @@ endif()
 # Copies help/<name>.m of the calling folder (help/compat32/<name>.m first for a
 # compat32 build, where it behaves differently) into <folder>, when it exists. The
 # file holds comments only: beside <name>.mex, the host runs the MEX file and
-# `help <name>` shows the comments.
+# `help <name>` shows the comments. Its %!test blocks, after the help text, are run
+# by `test <file>`, `pkg test` and ctest (octave.helpfile.<target>).
 function(tk_copy_help name folder compat32)
+  _tk_help_source(${name} "${compat32}" src)
+  if(src)
+    configure_file("${src}" "${folder}/${name}.m" COPYONLY)
+  endif()
+endfunction()
+
+# _tk_help_source(<name> <compat32> <variable>): the help file of the calling
+# folder that tk_copy_help copies, or "" when there is none.
+function(_tk_help_source name compat32 var)
   set(src "${CMAKE_CURRENT_SOURCE_DIR}/help/${name}.m")
   if(compat32 AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/help/compat32/${name}.m")
     set(src "${CMAKE_CURRENT_SOURCE_DIR}/help/compat32/${name}.m")
   endif()
-  if(EXISTS "${src}")
-    configure_file("${src}" "${folder}/${name}.m" COPYONLY)
+  if(NOT EXISTS "${src}")
+    set(src "")
   endif()
+  set(${var} "${src}" PARENT_SCOPE)
 endfunction()
 
 # cmake --install: a module folder goes as it is (modules, help files) to its
@@ -117,40 +128,44 @@ endfunction()
 # build no module at all is an error.
 function(tk_check_modules)
   # Only the deliverables count, not the modules of the benchmarks and the tests.
-  get_property(all GLOBAL PROPERTY TK_MEX_TARGETS)
-  set(targets "")
-  foreach(t IN LISTS all)
-    get_target_property(dir ${t} SOURCE_DIR)
-    if(NOT dir MATCHES "/(bench|tests)$")
-      list(APPEND targets ${t})
-    endif()
-  endforeach()
+  get_property(targets GLOBAL PROPERTY TK_MEX_TARGETS)
   if(NOT TK_MEX_HOST STREQUAL "none" AND NOT targets)
     message(FATAL_ERROR "no module to build for ${TK_MEX_HOST}: TK_SUBSYSTEMS (${TK_SUBSYSTEMS}) names no "
                         "folder with modules; use -DTK_MEX_HOST=none for the routines alone")
   endif()
 endfunction()
 
-# tk_add_mex(<target> [OUTPUT_NAME <function name>] [COMPAT32] SOURCES ... [LIBRARIES ...])
+# tk_add_mex(<target> [OUTPUT_NAME <function name>] [COMPAT32 | TESTS | BENCH]
+#            SOURCES ... [LIBRARIES ...] [DEFINITIONS ...])
 #
 # One module: its gateway sources plus the static routine libraries it carries,
-# and its help file (tk_copy_help).
+# compiled with the preprocessor DEFINITIONS given, and its help file
+# (tk_copy_help). A deliverable lands in mex/ (COMPAT32: mex-compat32/) and is
+# installed; a module of the tests alone (TESTS) lands in test-mex/, one of the
+# benchmarks (BENCH) in bench-mex/, neither installed nor packaged.
 function(tk_add_mex target)
-  cmake_parse_arguments(ARG "COMPAT32" "OUTPUT_NAME" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "COMPAT32;TESTS;BENCH" "OUTPUT_NAME" "SOURCES;LIBRARIES;DEFINITIONS" ${ARGN})
   if(NOT TARGET tk_mex_host)
     return()
   endif()
   if(NOT ARG_OUTPUT_NAME)
     set(ARG_OUTPUT_NAME ${target})
   endif()
-  if(ARG_COMPAT32)
-    set(outdir ${TK_MEX_COMPAT32_DIR})
+  if(ARG_TESTS)
+    set(outdir ${CMAKE_BINARY_DIR}/test-mex)
+    set_property(GLOBAL APPEND PROPERTY TK_MEX_TEST_TARGETS ${target})
+  elseif(ARG_BENCH)
+    set(outdir ${CMAKE_BINARY_DIR}/bench-mex)
   else()
-    set(outdir ${TK_MEX_DIR})
+    if(ARG_COMPAT32)
+      set(outdir ${TK_MEX_COMPAT32_DIR})
+    else()
+      set(outdir ${TK_MEX_DIR})
+    endif()
+    tk_copy_help(${ARG_OUTPUT_NAME} ${outdir} "${ARG_COMPAT32}")
+    set_property(GLOBAL APPEND PROPERTY TK_MEX_TARGETS ${target})
+    _tk_install_folder("${outdir}")
   endif()
-  tk_copy_help(${ARG_OUTPUT_NAME} ${outdir} "${ARG_COMPAT32}")
-  set_property(GLOBAL APPEND PROPERTY TK_MEX_TARGETS ${target})
-  _tk_install_folder("${outdir}")
 
   if(TK_MEX_HOST STREQUAL "MATLAB")
     if(TK_MEX_INTERLEAVED)
@@ -163,17 +178,23 @@ function(tk_add_mex target)
     # $<1:...>: multi-configuration generators add no Release/ or Debug/ folder.
     set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY $<1:${outdir}>
                           RUNTIME_OUTPUT_DIRECTORY $<1:${outdir}>)
-    return()
+  else()
+    add_library(${target} MODULE ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE tk_mex tk_mex_host ${ARG_LIBRARIES})
+    set_target_properties(${target} PROPERTIES
+      PREFIX "" SUFFIX ".mex" OUTPUT_NAME ${ARG_OUTPUT_NAME}
+      LIBRARY_OUTPUT_DIRECTORY ${outdir})
+    # Only mexFunction leaves the module; -Bsymbolic binds the module's own calls to its own copies.
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic "-Wl,--version-script=${TK_MEX_EXPORTS}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TK_MEX_EXPORTS})
   endif()
-
-  add_library(${target} MODULE ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE tk_mex tk_mex_host ${ARG_LIBRARIES})
-  set_target_properties(${target} PROPERTIES
-    PREFIX "" SUFFIX ".mex" OUTPUT_NAME ${ARG_OUTPUT_NAME}
-    LIBRARY_OUTPUT_DIRECTORY ${outdir})
-  # Only mexFunction leaves the module; -Bsymbolic binds the module's own calls to its own copies.
-  target_link_options(${target} PRIVATE -Wl,-Bsymbolic "-Wl,--version-script=${TK_MEX_EXPORTS}")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TK_MEX_EXPORTS})
+  if(ARG_DEFINITIONS)
+    target_compile_definitions(${target} PRIVATE ${ARG_DEFINITIONS})
+  endif()
+  # What the tests over all modules read (tests/CMakeLists.txt).
+  _tk_help_source(${ARG_OUTPUT_NAME} "${ARG_COMPAT32}" help)
+  set_target_properties(${target} PROPERTIES TK_FUNCTION "${ARG_OUTPUT_NAME}" TK_COMPAT32 "${ARG_COMPAT32}"
+                        TK_HELP_FILE "${help}")
 endfunction()
 
 # tk_add_octave_test(<name> <script> [COMPAT32] [PATHS <folder>...])
@@ -201,6 +222,58 @@ function(tk_add_octave_test name script)
                    --eval "tk_run_test('${script}', '${dir}')")
   set_tests_properties(octave.${name} PROPERTIES LABELS octave TIMEOUT 600)
   tk_octave_test_environment(octave.${name})
+endfunction()
+
+# tk_add_m_folder(<folder> [FILES <m-file>...])
+#
+# A folder of m-files that goes beside the modules (the parallel layer, the worked
+# examples): the FILES of the calling source folder (paths relative to it; default
+# its *.m) are copied, side by side, to ${CMAKE_BINARY_DIR}/<folder> at build time,
+# installed to <prefix>/${TK_INSTALL_DIR}-<folder> by cmake --install, and put
+# beside the modules in the Octave package (package/Makefile copies every folder
+# that tk_write_m_folders lists). A new folder needs this call alone.
+function(tk_add_m_folder folder)
+  cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
+  if(NOT ARG_FILES)
+    file(GLOB ARG_FILES RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.m")
+  endif()
+  set(outdir "${CMAKE_BINARY_DIR}/${folder}")
+  set(sources "")
+  set(outputs "")
+  foreach(f IN LISTS ARG_FILES)
+    get_filename_component(src "${f}" ABSOLUTE)
+    get_filename_component(name "${f}" NAME)
+    add_custom_command(OUTPUT "${outdir}/${name}"
+                       COMMAND ${CMAKE_COMMAND} -E copy_if_different "${src}" "${outdir}/${name}"
+                       DEPENDS "${src}")
+    list(APPEND sources "${src}")
+    list(APPEND outputs "${outdir}/${name}")
+  endforeach()
+  add_custom_target(tk_m_${folder} ALL DEPENDS ${outputs})
+  install(FILES ${sources} DESTINATION "${TK_INSTALL_DIR}-${folder}")
+  set_property(GLOBAL APPEND PROPERTY TK_M_FOLDERS ${folder})
+endfunction()
+
+# tk_write_m_folders(): ${CMAKE_BINARY_DIR}/tk_m_folders.txt names the folders of
+# tk_add_m_folder, one a line, for the package's Makefile and the install test.
+function(tk_write_m_folders)
+  get_property(folders GLOBAL PROPERTY TK_M_FOLDERS)
+  string(REPLACE ";" "\n" text "${folders}")
+  file(WRITE "${CMAKE_BINARY_DIR}/tk_m_folders.txt" "${text}\n")
+endfunction()
+
+# tk_add_octave_tests_target(): the target octave_tests builds what the Octave tests
+# load (every module, the test modules, the m-file folders) and nothing else: no
+# C++ unit test, no benchmark module.
+function(tk_add_octave_tests_target)
+  add_custom_target(octave_tests)
+  get_property(mex GLOBAL PROPERTY TK_MEX_TARGETS)
+  get_property(test_mex GLOBAL PROPERTY TK_MEX_TEST_TARGETS)
+  get_property(folders GLOBAL PROPERTY TK_M_FOLDERS)
+  list(TRANSFORM folders PREPEND tk_m_)
+  if(mex OR test_mex OR folders)
+    add_dependencies(octave_tests ${mex} ${test_mex} ${folders})
+  endif()
 endfunction()
 
 # tk_octave_test_environment(<test>)
@@ -238,7 +311,7 @@ function(tk_add_install_test)
   add_test(NAME cmake.configure
            COMMAND bash "${PROJECT_SOURCE_DIR}/tests/install/check_configure.sh" "${CMAKE_COMMAND}"
                    "${PROJECT_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/configure-check")
-  set_tests_properties(cmake.configure PROPERTIES LABELS configure TIMEOUT 300)
+  set_tests_properties(cmake.configure PROPERTIES LABELS "configure;once" TIMEOUT 300)
   add_test(NAME octave.install
            COMMAND bash "${PROJECT_SOURCE_DIR}/tests/install/check_install.sh" "${CMAKE_COMMAND}"
                    "${CMAKE_BINARY_DIR}" "${TK_OCTAVE_CLI}" "${TK_INSTALL_DIR}")

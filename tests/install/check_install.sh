@@ -21,12 +21,15 @@ for pair in "mex:$name" "mex-compat32:$name-compat32"; do
   fi
 done
 
-# The parallel layer: the m-files of the build's parallel/ folder (also CMake's folder
-# for it, hence *.m only).
-if ! diff <(cd "$build/parallel" && ls *.m) <(cd "$prefix/$name-parallel" && ls *.m); then
-  echo "installed $prefix/$name-parallel differs from $build/parallel"
-  exit 1
-fi
+# The folders of m-files (parcases, the worked examples; tk_m_folders.txt lists
+# them): the m-files of the build's folder (also CMake's folder for it, hence *.m
+# only) in <install folder name>-<folder>.
+while read -r m; do
+  if ! diff <(cd "$build/$m" && ls *.m) <(cd "$prefix/$name-$m" && ls *.m); then
+    echo "installed $prefix/$name-$m differs from $build/$m"
+    exit 1
+  fi
+done < "$build/tk_m_folders.txt"
 
 # Paths reach Octave through the environment, never inside the code it runs.
 cd "$prefix"
