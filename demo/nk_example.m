@@ -18,6 +18,10 @@ function varargout = nk_example (outdir)
 % The modules (the build's mex folder) and this folder must be on the path.
 % The demo only adds or overwrites the files nk_*.png in outdir; it deletes nothing.
 % res holds the numbers behind the tables (residual, moduli, estimates, files).
+%
+% Example (the whole example, its plots in a new temporary folder):
+%     res = nk_example (tempname ());
+%     res.estimate'             % phi_pi and kappa, near the truth 1.5 and 0.1
 
 % SPDX-License-Identifier: BSD-3-Clause
 

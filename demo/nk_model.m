@@ -30,6 +30,13 @@ function [A, B, names, m] = nk_model (par)
 % par is a struct with the fields beta, sigma, kappa, phi_pi, phi_y, rho_i,
 % rho_g, rho_u (the shock standard deviations do not enter A and B).
 % names lists the variables of x, m is the number of predetermined ones.
+%
+% Example (solve the model; three moduli below 1 for m = 3: a unique stable solution):
+%     par = struct ('beta', 0.99, 'sigma', 1, 'kappa', 0.1, 'phi_pi', 1.5, 'phi_y', 0.125, ...
+%                   'rho_i', 0.6, 'rho_g', 0.8, 'rho_u', 0.5);
+%     [A, B, names, m] = nk_model (par);
+%     [F, P, moduli] = ratexsplit (A, B, zeros (m, 1));
+%     sum (moduli < 1) == m
 
 % SPDX-License-Identifier: BSD-3-Clause
 

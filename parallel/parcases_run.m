@@ -1,16 +1,18 @@
 function out = parcases_run (dirs, fun, x, seed, varargin)
-  % OUT = parcases_run (DIRS, FUN, X, SEED)
+  % parcases_run: one case of parcases, as it runs inside a worker
   %
-  % One case of parcases, as it runs inside a worker (or in the calling session
-  % for a serial run): puts the folders DIRS on the path, seeds the generators
-  % rand, randn, rande, randg and randp with SEED, calls FUN (X) and returns
-  % OUT = {ok, result, message, identifier}; an error of FUN is caught and
-  % returned, never raised, so one failing case does not stop the others.
+  %   out = parcases_run (dirs, fun, x, seed)
+  %
+  % Runs inside a worker (or in the calling session for a serial run): puts the
+  % folders dirs on the path, seeds the generators rand, randn, rande, randg and
+  % randp with seed, calls fun (x) and returns out = {ok, result, message,
+  % identifier}; an error of fun is caught and returned, never raised, so one
+  % failing case does not stop the others (a folder of dirs that does not exist
+  % on the worker's machine fails the case with ratexmex:parcases:noFolder).
   % Further inputs are ignored (the cluster wrapper passes the result of its
-  % addpath).
-  % Users call parcases, not this function.
-  % The folders are checked and added once for as long as the path stays as
-  % they left it (a worker runs many cases).
+  % addpath). Users call parcases, not this function. The folders are checked and
+  % added once for as long as the path stays as they left it (a worker runs many
+  % cases).
 
   % SPDX-License-Identifier: BSD-3-Clause
 
@@ -23,7 +25,7 @@ function out = parcases_run (dirs, fun, x, seed, varargin)
       on_path = strsplit (path (), pathsep ());
       for k = 1:numel (dirs)
         if (! exist (dirs{k}, "dir"))
-          error ("ratexmex:parallel:no_folder", "folder %s does not exist on this machine", dirs{k});
+          error ("ratexmex:parcases:noFolder", "folder %s does not exist on this machine", dirs{k});
         endif
         if (! any (strcmp (dirs{k}, on_path)))
           addpath (dirs{k});

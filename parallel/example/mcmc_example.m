@@ -21,9 +21,13 @@ function out = mcmc_example (varargin)
   % Output: struct with chains (cell array of rwm_chain results), accept (rates),
   % rhat (1 by 2, for a and q), mean (posterior means) and plot (the PNG file).
   %
-  % Example (from the top of the tree, after a build)
-  %   addpath build/mex build/parallel parallel/example
-  %   mcmc_example ("Chains", 4, "Draws", 20000)
+  % With the modules and this folder on the path (after pkg load ratexmex, or
+  % addpath of a build's mex and parallel folders):
+  %
+  % Example (four chains, the trace plot in the temporary folder):
+  %     out = mcmc_example ("Chains", 4, "Draws", 5000, ...
+  %                         "Plot", fullfile (tempdir (), "mcmc_traces.png"));
+  %     out.rhat
 
   % SPDX-License-Identifier: BSD-3-Clause
 

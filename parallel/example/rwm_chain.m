@@ -12,6 +12,11 @@ function chain = rwm_chain (y, start, ndraws, step)
   % for a reproducible chain.
   % Output: struct with draws (ndraws by 2: a, q) and accepted (the share of
   % proposals accepted).
+  %
+  % Example (a chain of 2000 draws on simulated data):
+  %     randn ("state", 1);  y = filter (1, [1 -0.8], randn (200, 1)) + sqrt (0.5) * randn (200, 1);
+  %     c = rwm_chain (y, [0; 0], 2000, [0.05 0.2]);
+  %     c.accepted, mean (c.draws(1001:end, :))
 
   % SPDX-License-Identifier: BSD-3-Clause
 
