@@ -60,10 +60,12 @@
 %!endfunction
 
 %!function check_help_text (name, file)
-%!  ## help NAME shows the help of FILE, and only that: not the licence line.
+%!  ## help NAME shows the help of FILE, and only that: not the licence line, not
+%!  ## the %!test blocks after it.
 %!  text = get_help_text (name);
 %!  assert (strncmpi (strtrim (text), name, numel (name)), "help %s shows: %s", name, text);
 %!  assert (isempty (strfind (text, "SPDX")), "help %s shows the licence line:\n%s", name, text);
+%!  assert (isempty (regexp (text, '^\s*!', "once", "lineanchors")), "help %s shows the tests:\n%s", name, text);
 %!  found = lookfor (name);
 %!  assert (any (strcmp (found, name)), "lookfor %s does not find %s", name, file);
 %!endfunction
