@@ -200,7 +200,7 @@ endfunction()
 # tk_add_octave_test(<name> <script> [COMPAT32] [PATHS <folder>...])
 #
 # Runs the %!test blocks of <script> in octave-cli with the module folder (and the
-# PATHS folders of the source tree) on the path.
+# PATHS folders: of the source tree when relative) on the path.
 function(tk_add_octave_test name script)
   cmake_parse_arguments(ARG "COMPAT32" "" "PATHS" ${ARGN})
   if(NOT TK_MEX_HOST STREQUAL "Octave" OR NOT TK_OCTAVE_CLI OR NOT TK_BUILD_TESTS)
@@ -214,7 +214,10 @@ function(tk_add_octave_test name script)
   get_filename_component(script "${script}" ABSOLUTE)
   set(paths)
   foreach(p IN LISTS ARG_PATHS)
-    list(APPEND paths --path "${PROJECT_SOURCE_DIR}/${p}")
+    if(NOT IS_ABSOLUTE "${p}")
+      set(p "${PROJECT_SOURCE_DIR}/${p}")
+    endif()
+    list(APPEND paths --path "${p}")
   endforeach()
   add_test(NAME octave.${name}
            COMMAND ${TK_OCTAVE_CLI} --norc --no-history --no-window-system --quiet
@@ -248,6 +251,7 @@ function(tk_add_m_folder folder)
                        DEPENDS "${src}")
     list(APPEND sources "${src}")
     list(APPEND outputs "${outdir}/${name}")
+    set_property(GLOBAL APPEND PROPERTY TK_M_FILES "${folder}|${src}")
   endforeach()
   add_custom_target(tk_m_${folder} ALL DEPENDS ${outputs})
   install(FILES ${sources} DESTINATION "${TK_INSTALL_DIR}-${folder}")

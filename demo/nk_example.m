@@ -18,6 +18,7 @@ function varargout = nk_example (outdir)
 % The modules (the build's mex folder) and this folder must be on the path.
 % The demo only adds or overwrites the files nk_*.png in outdir; it deletes nothing.
 % res holds the numbers behind the tables (residual, moduli, estimates, files).
+% Errors: ratexmex:nk_example:noFolder when outdir cannot be created.
 %
 % Example (the whole example, its plots in a new temporary folder):
 %     res = nk_example (tempname ());
@@ -31,7 +32,7 @@ function varargout = nk_example (outdir)
   if (~ exist (outdir, 'dir'))
     [ok, msg] = mkdir (outdir);
     if (~ ok)
-      error ('nk_example: cannot create the output folder %s: %s', outdir, msg);
+      error ('ratexmex:nk_example:noFolder', 'nk_example: cannot create the output folder %s: %s', outdir, msg);
     end
   end
   fprintf ('The plots of this example go to %s\n', outdir);
@@ -454,3 +455,8 @@ function res = save_plot (res, f, name)
   res.files{end + 1} = file;
   fprintf ('   plot: %s\n', file);
 end
+
+%!demo
+%! res = nk_example (tempname ());   # the whole example: tables on the screen, plots in a new folder
+
+%!error <cannot create the output folder> nk_example ("/proc/no/such/folder")

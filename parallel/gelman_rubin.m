@@ -35,3 +35,14 @@ function R = gelman_rubin (chains)
   B_n = var (means, 0, 3);                    # B / n
   R = sqrt (((n - 1) / n * W + B_n) ./ W);
 endfunction
+
+%!test  # shifted chains give R-hat well above 1, constant chains NaN
+%! randn ("state", 3);
+%! c = {randn(200, 2), randn(200, 2) + [3 0]};
+%! R = gelman_rubin (c);
+%! assert (R(1) > 2 && abs (R(2) - 1) < 0.05, "R-hat %s", mat2str (R, 4));
+%! assert (isnan (gelman_rubin ({ones(4, 1), ones(4, 1)})));
+
+%!error id=ratexmex:gelman_rubin:badInput gelman_rubin ({randn(5, 1)})
+%!error id=ratexmex:gelman_rubin:badInput gelman_rubin ({randn(5, 1), randn(4, 1)})
+%!error id=ratexmex:gelman_rubin:badInput gelman_rubin (randn (5, 2))

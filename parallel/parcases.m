@@ -380,3 +380,19 @@ function probe_host (host, timeout)
            "parcases: cannot reach host %s (no pserver answering on port 12502 within %g s)", host, timeout);
   endif
 endfunction
+
+%!test  # a serial run: the results in the order and shape of the cases, each case seeded
+%! r = parcases (@(x) 2 * x, {1 2; 3 4}, "Workers", 0);
+%! assert (r, {2 4; 6 8});
+%! r = parcases (@(x) [sum(x), rand()], magic (3), "Workers", 0, "Seeds", 10);
+%! rand ("state", 11);
+%! assert (r{2}, [15, rand()]);
+%! [r, failed] = parcases (@(x) error ("my:id", "no %d", x), {1, 2}, "Workers", 0);
+%! assert ([failed.case], [1 2]);
+%! assert ({failed.identifier}, {"my:id", "my:id"});
+
+%!error id=ratexmex:parcases:caseFailed parcases (@(x) error ("no"), {1}, "Workers", 0)
+%!error id=ratexmex:parcases:badInput parcases (3, {1})
+%!error id=ratexmex:parcases:badInput parcases (@(x) x, {1}, "Workers", -1)
+%!error id=ratexmex:parcases:badInput parcases (@(x) x, {1}, "Nodes", 2)
+%!error id=ratexmex:parcases:badInput parcases (@(x) x, {1, 2}, "Seeds", [1 2 3])

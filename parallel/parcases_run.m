@@ -46,3 +46,12 @@ function out = parcases_run (dirs, fun, x, seed, varargin)
     out{4} = err.identifier;
   end_try_catch
 endfunction
+
+%!test  # the result, or the error caught and returned; the case seeded
+%! out = parcases_run ({}, @(x) x + rand (), 1, 5);
+%! rand ("state", 5);
+%! assert (out, {true, 1 + rand(), "", ""});
+%! out = parcases_run ({}, @(x) error ("my:id", "bad %d", x), 3, 1);
+%! assert (out, {false, [], "bad 3", "my:id"});
+%! out = parcases_run ({tempname()}, @(x) x, 1, 1);
+%! assert (out{4}, "ratexmex:parcases:noFolder");

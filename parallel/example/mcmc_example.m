@@ -105,3 +105,10 @@ function trace_plot (chains, file)
     close (f);
   end_unwind_protect
 endfunction
+
+%!test  # two short chains one after another: the fields, R-hat and rates in their ranges
+%! txt = evalc ('out = mcmc_example ("Chains", 2, "Draws", 400, "Workers", 0, "Plot", "");');
+%! assert (numel (out.chains), 2);
+%! assert (size (out.chains{1}.draws), [400 2]);
+%! assert (all (out.accept > 0 & out.accept < 1) && all (out.rhat > 0));
+%! assert (! isempty (strfind (txt, "acceptance rates")), txt);

@@ -35,6 +35,7 @@
 
 %!test  # four warnings N*N, N*N, N, N and four N by N zero matrices
 %! warning ("off", "backtrace", "local");
+%! warning ("off", "quiet", "local");          # pkg test runs with quiet warnings
 %! out = evalc ("[S, T, Q, Z] = moveschur_a (magic (3), eye (3), 1, 2);");
 %! assert ({S, T, Q, Z}, repmat ({zeros(3)}, 1, 4));
 %! w = regexp (out, 'warning: (\d+) *\n', "tokens");

@@ -35,6 +35,7 @@
 
 %!test  # four warnings and four N by N zero matrices; the third and fourth inputs not read
 %! warning ("off", "backtrace", "local");
+%! warning ("off", "quiet", "local");          # pkg test runs with quiet warnings
 %! out = evalc ("[S, T, Q, Z] = moveschur_b (magic (4), eye (4), 'any', {});");
 %! assert ({S, T, Q, Z}, repmat ({zeros(4)}, 1, 4));
 %! w = regexp (out, 'warning: (\d+) *\n', "tokens");

@@ -107,6 +107,7 @@
 
 %!test  # a singular block: the two rank-condition warnings, then zero F and P
 %! warning ("off", "backtrace", "local");
+%! warning ("off", "quiet", "local");          # pkg test runs with quiet warnings
 %! out = evalc ("[F, P, moduli] = ratexsplit (eye (2), diag ([2 0.5]), 1);");
 %! assert ([F P], [0 0]);
 %! assert (moduli, [0.5; 2], 1e-14);

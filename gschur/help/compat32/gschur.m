@@ -66,3 +66,6 @@
 
 %!error <Input matrices must be sqare and of same size> [S, T, Q, Z] = gschur (eye (3), eye (2), 1);
 %!error id=ratexmex:gschur:nargs [S, T] = gschur (eye (2), eye (2), 1);
+
+%!test  # unload this build: pkg test goes on in the main folder, whose gschur has the same name
+%! clear -f gschur

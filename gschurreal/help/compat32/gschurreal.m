@@ -51,3 +51,6 @@
 
 %!error <Wrong number of outputs \(4\) and/or inputs \(3\)> [S, T] = gschurreal (eye (2), eye (2), 1);
 %!error id=ratexmex:gschurreal:badInput [S, T, Q, Z] = gschurreal (eye (2), eye (3), 1);
+
+%!test  # unload this build: pkg test goes on in the main folder, whose gschurreal has the same name
+%! clear -f gschurreal

@@ -38,3 +38,6 @@
 %!error id=ratexmex:tensprod_d:badInput tensprod_d (ones (2, 3), ones (2, 2))
 %!error id=ratexmex:tensprod_d:badInput tensprod_d (ones (3, 3), ones (2, 2))
 %!error id=ratexmex:tensprod_d:nargs tensprod_d (ones (3, 3))
+
+%!test  # unload this build: pkg test goes on in the main folder, whose tensprod_d has the same name
+%! clear -f tensprod_d
