@@ -188,7 +188,12 @@ function varargout = nk_example (outdir)
   f = new_figure ();
   % contours of the log-likelihood below its maximum: 1.15, 3 and 4.6 are the 68%,
   % 95% and 99% regions of a chi-square with 2 degrees of freedom, halved
-  contour (gp, gk, L - nll_est, [0.5 1.15 3 4.6 8 16 32 64], 'linewidth', 1.2);
+  levels = [0.5 1.15 3 4.6 8 16 32 64];
+  % the colours on a log scale, so that the inner levels are told apart
+  contour (gp, gk, log10 (L - nll_est), log10 (levels), 'linewidth', 1.2);
+  cb = colorbar ();
+  set (cb, 'ytick', log10 (levels), 'yticklabel', arrayfun (@num2str, levels, 'UniformOutput', false));
+  ylabel (cb, 'log-likelihood below its maximum');
   hold on;
   plot (truth(1), truth(2), 'k+', 'markersize', 14, 'linewidth', 2);
   plot (start(1), start(2), 'bs', 'markersize', 10, 'linewidth', 2);
@@ -288,11 +293,25 @@ function res = learning_steps (res, par, sd_shock, sd_meas, F, P, Y)
   plot (gains, L, 'b-o', 'linewidth', 2);
   hold on;
   plot (gains([1 end]), [res.nll(1) res.nll(1)], 'k--', 'linewidth', 1.5);
+  % the gains at which some of the 200 updates were rejected, with their number
+  bad = rej > 0;
+  if (any (bad))
+    plot (gains(bad), L(bad), 'rs', 'markersize', 12, 'markerfacecolor', 'r');
+    dx = 0.01 * (max (gains) - min (gains));
+    for k = find (bad)
+      text (gains(k) - dx, L(k), sprintf ('%d rejected ', rej(k)), 'color', 'r', ...
+            'horizontalalignment', 'right', 'fontsize', 11);
+    end
+  end
   hold off;
   xlabel ('constant learning gain');
   ylabel ('-log L at the true parameters');
-  title ('Likelihood of the rational-expectations data under least-squares learning');
-  hl = legend ('under learning: kalman_learning', 'rational expectations: kalman_filter', 'location', 'northwest');
+  title (sprintf ('Likelihood of the rational-expectations data under least-squares learning (%d periods)', rows (Y)));
+  names = {'under learning: kalman_learning', 'rational expectations: kalman_filter'};
+  if (any (bad))
+    names{end + 1} = 'some updates rejected (their number beside)';
+  end
+  hl = legend (names{:}, 'location', 'northwest');
   set (hl, 'interpreter', 'none');
   res = save_plot (res, f, 'nk_6_learning_likelihood.png');
 

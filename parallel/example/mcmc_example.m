@@ -85,22 +85,38 @@ function trace_plot (chains, file)
     graphics_toolkit ("gnuplot");
   endif
   f = figure ("visible", "off");
+  % 1000 by 600 pixels at 100 dots per inch
+  set (f, "paperunits", "inches", "paperposition", [0 0 10 6]);
   unwind_protect
-    names = {"a", "q"};
+    names = {"a (true 0.8)", "q (true 1)"};
+    truth = [0.8 1];
+    m = numel (chains);
+    n = rows (chains{1}.draws);
     for j = 1:2
       subplot (2, 1, j);
       hold on;
-      for k = 1:numel (chains)
-        plot (chains{k}.draws(:,j));
+      h = zeros (1, m);
+      for k = 1:m
+        h(k) = plot (chains{k}.draws(:,j), "linewidth", 1);
       endfor
+      yl = get (gca, "ylim");
+      plot ([1 n], truth([j j]), "k--", "linewidth", 2);
+      plot ([n n] / 2, yl, "k:", "linewidth", 2);
       hold off;
-      ylabel (names{j});
+      axis ([1 n yl]);
+      ylabel (names{j}, "fontsize", 12);
+      set (gca, "fontsize", 11);
       if (j == 1)
-        title (sprintf ("random-walk Metropolis, %d chains", numel (chains)));
+        title (sprintf ("Random-walk Metropolis: %d chains, each from its own start (dotted: end of burn-in, dashed: truth)", m), ...
+               "fontsize", 12);
+      else
+        % where the draws of q leave room: above them
+        legend (h, arrayfun (@(k) sprintf ("chain %d", k), 1:m, "UniformOutput", false), ...
+                "location", "northeast", "orientation", "horizontal");
       endif
     endfor
-    xlabel ("draw");
-    print (f, "-dpng", "-r80", file);
+    xlabel ("draw", "fontsize", 12);
+    print (f, "-dpng", "-r100", file);
   unwind_protect_cleanup
     close (f);
   end_unwind_protect
