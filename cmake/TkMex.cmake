@@ -12,7 +12,8 @@
 # Modules land in ${CMAKE_BINARY_DIR}/mex; the builds that behave as the 32-bit
 # Linux builds land in ${CMAKE_BINARY_DIR}/mex-compat32. `cmake --install` copies
 # both folders as they are (modules and whatever else lies beside them) to
-# <prefix>/${TK_INSTALL_DIR} and <prefix>/${TK_INSTALL_DIR}-compat32.
+# <prefix>/${TK_INSTALL_DIR} and <prefix>/${TK_INSTALL_DIR}-compat32, and each
+# folder of m-files (tk_add_m_folder) to <prefix>/${TK_INSTALL_DIR}-<folder>.
 # Each module's help file lands beside it (tk_copy_help).
 
 set(TK_MEX_DIR "${CMAKE_BINARY_DIR}/mex")

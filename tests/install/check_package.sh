@@ -18,6 +18,13 @@ export HOME="$scratch/home" TMPDIR="$scratch/tmp" TK_PKG_PREFIX="$scratch/pkg" T
 export TK_LICENSE="$src/LICENSE"
 cd "$scratch/run"
 
+# The sources in the tarball are the files git tracks, less the hidden ones: no
+# build folder, no plot, nothing else that lies in the tree.
+if ! diff <(tar tzf "$tarball" | sed -n 's|^ratexmex/src/ratex-mex/||p' | grep -v -e '/$' -e '^$' | sort) \
+          <(git -C "$src" ls-files | grep -v '^\.' | sort); then
+  echo "the package's sources (<) differ from the files git tracks (>)"; exit 1
+fi
+
 # The scratch prefix and lists, set before every pkg call of a session.
 setup='
   p = getenv ("TK_PKG_PREFIX");
