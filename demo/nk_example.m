@@ -452,19 +452,8 @@ function seed_random (seed)
 end
 
 function f = new_figure ()
-% An invisible figure. Octave without a display draws it with gnuplot, for this
-% figure only (the session's default toolkit is left as it is).
-  if (exist ('OCTAVE_VERSION', 'builtin'))
-    state = warning ('off', 'Octave:gnuplot-graphics');   % gnuplot's notice on every figure
-    f = figure ('visible', 'off');
-    if (isempty (getenv ('DISPLAY')) && any (strcmp (available_graphics_toolkits (), 'gnuplot')))
-      graphics_toolkit (f, 'gnuplot');
-    end
-    warning (state);
-  else
-    f = figure ('visible', 'off');
-  end
-  set (f, 'paperunits', 'inches', 'paperposition', [0 0 10 5.5]);
+% An invisible figure, printed at 10 by 5.5 inches (nk_figure).
+  f = nk_figure (10, 5.5);
 end
 
 function res = save_plot (res, f, name)

@@ -2,8 +2,10 @@ function varargout = run_demo (outdir)
 % RUN_DEMO  A short tour of every module (the demo_*.m of this folder, in name
 % order), then the worked example nk_example: a New Keynesian model solved,
 % simulated and estimated, with its plots written into outdir (default
-% demo_output/ under the current folder). The modules must be on the path
-% (addpath of the build's mex folder). Returns the results of nk_example.
+% demo_output/ under the current folder), and, when parcases is on the path
+% (the build's parallel folder), nk_learning_mc: a Monte Carlo of learning
+% economies on all cores. The modules must be on the path (addpath of the
+% build's mex folder). Returns the results of nk_example.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -18,6 +20,14 @@ function varargout = run_demo (outdir)
   end
   fprintf ('\n==== nk_example: a worked example ====\n');
   res = nk_example (outdir);
+  if (exist ('parcases') && exist ('learning_loop') == 3 && exist ('kalman_learning') == 3)
+    fprintf ('\n==== nk_learning_mc: a Monte Carlo of learning economies on all cores ====\n');
+    if (isempty (outdir))
+      nk_learning_mc ();
+    else
+      nk_learning_mc ('Folder', outdir);
+    end
+  end
   fprintf ('\ndemo finished\n');
   if (nargout > 0)
     varargout{1} = res;

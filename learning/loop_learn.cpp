@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "learning/loop_learn.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -8,33 +9,6 @@
 #include "mylib/matrixmul.hpp"
 
 namespace tk {
-
-double NormalSource::draw() {
-  if (second) {
-    second = false;
-    return v * sln;
-  }
-  second = true;
-  double u = 0.0, s = 0.0;
-  // s >= 1 (or NaN) draws again, and so does u = v = 0: s would be the floor itself,
-  // (2 ln s) (-1/s) overflows and the draw would be 0 * Inf.
-  do {
-    const double r1 = uniform01();
-    const double r2 = uniform01();
-    u = 2.0 * r1 - 1.0;
-    v = 2.0 * r2 - 1.0;
-    s = 2.2250738585072014e-308 + u * u + v * v;
-  } while (!(s < 1.0) || (u == 0.0 && v == 0.0));
-  sln = std::sqrt((2.0 * std::log(s)) * (-1.0 / s));
-  return u * sln;
-}
-
-NormalSource& rnorm_source() {
-  static NormalSource source;
-  return source;
-}
-
-double rnorm() { return rnorm_source().draw(); }
 
 namespace {
 
@@ -53,7 +27,8 @@ LearningNotes loop_learn(ConstView<double> a1, ConstView<double> a2, ConstView<d
                          const double* truefwds, const double* recidx, idx nstate, idx nshock, idx nreg, idx nobs,
                          idx nfwd, idx nfwds, idx nrec, MatrixView<double> plm_new, MatrixView<double> t_new,
                          MatrixView<double> r_new, double& nflagged, MatrixView<double> plm_r_new,
-                         MatrixView<double> plm_path, LoopWork* work, NormalSource* source) {
+                         MatrixView<double> plm_path, MatrixView<double> state_path,
+                         MatrixView<double> shock_path, LoopWork* work, NormalSource* source) {
   if (nrec < 0) throw Error("loop_learn: negative dimension");
   const idx periods = nperiods > 0 ? nperiods : 0;
   need(a1, nstate, nstate, "A1");
@@ -67,6 +42,9 @@ LearningNotes loop_learn(ConstView<double> a1, ConstView<double> a2, ConstView<d
   need(r_new, nstate, nshock, "R_new");
   need(plm_r_new, nreg, nreg, "PLM_R_new");
   need(plm_path, nrec, periods, "PLM_path");
+  const bool keep_states = state_path.cols > 0, keep_shocks = shock_path.cols > 0;
+  if (keep_states) need(state_path, nstate, periods, "state_path");
+  if (keep_shocks) need(shock_path, nshock, periods, "shock_path");
   NormalSource& gen = source ? *source : rnorm_source();
 
   // Every array of the simulation is sized here, before the first period.
@@ -140,6 +118,8 @@ LearningNotes loop_learn(ConstView<double> a1, ConstView<double> a2, ConstView<d
       copy(ConstView<double>(r_new), r);
     }
     for (idx i = 0; i < nrec; ++i) plm_path(i, p - 1) = plm_new(w.rec[i] % nstate, w.rec[i] / nstate);
+    if (keep_states) std::copy_n(w.states.data(), nstate, state_path.col(p - 1));
+    if (keep_shocks) std::copy_n(w.eps.data(), nshock, shock_path.col(p - 1));
   }
 
   // 6

@@ -23,10 +23,13 @@ function [results, failed] = parcases (fun, cases, varargin)
   %   "Hosts"    cell array of host names, each running pserver (see Cluster
   %              below), or the connections returned by pconnect. Default: none,
   %              the local pool.
-  %   "Seeds"    one seed per case, or a scalar s (case k gets s + k - 1).
-  %              Default 1:N. Before fun runs, rand, randn, rande, randg and
-  %              randp are seeded with the case's seed inside the worker, so the
-  %              results do not depend on the number of workers or hosts.
+  %   "Seeds"    one seed per case, or a scalar s (case k gets s + k - 1);
+  %              whole numbers from 0 to 2^53 - 1. Default 1:N. Before fun
+  %              runs, rand, randn, rande, randg and randp are seeded with the
+  %              case's seed inside the worker, and so is the module
+  %              learning_loop's own generator (learning_loop ("seed", s)) when
+  %              the module is on the path, so the results do not depend on the
+  %              number of workers or hosts.
   %   "Path"     further folders to put on the workers' path (cell array).
   %   "Timeout"  seconds to wait for each host to answer (default 10).
   %   "PasswordFile"  the client's authentication file for the cluster
@@ -63,12 +66,13 @@ function [results, failed] = parcases (fun, cases, varargin)
   % generator states and path afterwards. Local worker processes stay alive
   % between calls; parcases_close ends them (and runs when Octave exits).
   %
-  % Independence: the cases are independent only through their seeds. Do not
-  % run Monte Carlo studies with learning_loop through parcases: its generator
-  % belongs to the module, is never seeded and ignores rand and randn, so every
-  % fresh worker draws the very same shock sequence (and the sequence a case
-  % sees depends on which cases ran before it in the same worker). Run
-  % learning_loop studies serially, in one session.
+  % Independence: the cases are independent only through their seeds. Each
+  % case's seed also starts learning_loop's stream of that seed (Philox4x32-10,
+  % made for parallel streams: different seeds give streams that do not
+  % overlap), so a Monte Carlo study of learning economies gives the same
+  % results on any number of workers and serially, and different cases draw
+  % different shocks (see demo/nk_learning_mc.m). A serial run cannot restore
+  % learning_loop's generator: afterwards it continues the last case's stream.
   %
   % Cluster (several machines): every host runs the same Octave and parallel
   % package, and has this folder, the module folder and the "Path" folders at
@@ -213,6 +217,10 @@ function seeds = case_seeds (s, n)
   endif
   if (! all (isfinite (seeds)))
     error ("ratexmex:parcases:badInput", "parcases: Seeds must be finite");
+  endif
+  % the seeds of learning_loop's generator as well
+  if (! all (seeds >= 0 & seeds <= 2^53 - 1 & seeds == fix (seeds)))
+    error ("ratexmex:parcases:badInput", "parcases: Seeds must be whole numbers from 0 to 2^53 - 1");
   endif
 endfunction
 

@@ -5,10 +5,11 @@ function out = parcases_run (dirs, fun, x, seed, varargin)
   %
   % Runs inside a worker (or in the calling session for a serial run): puts the
   % folders dirs on the path, seeds the generators rand, randn, rande, randg and
-  % randp with seed, calls fun (x) and returns out = {ok, result, message,
-  % identifier}; an error of fun is caught and returned, never raised, so one
-  % failing case does not stop the others (a folder of dirs that does not exist
-  % on the worker's machine fails the case with ratexmex:parcases:noFolder).
+  % randp with seed (and learning_loop's own generator, when the module is on the
+  % path), calls fun (x) and returns out = {ok, result, message, identifier}; an
+  % error of fun is caught and returned, never raised, so one failing case does
+  % not stop the others (a folder of dirs that does not exist on the worker's
+  % machine fails the case with ratexmex:parcases:noFolder).
   % Further inputs are ignored (the cluster wrapper passes the result of its
   % addpath). Users call parcases, not this function. The folders are checked and
   % added once for as long as the path stays as they left it (a worker runs many
@@ -39,6 +40,9 @@ function out = parcases_run (dirs, fun, x, seed, varargin)
     rande ("state", seed);
     randg ("state", seed);
     randp ("state", seed);
+    if (exist ("learning_loop") == 3)
+      learning_loop ("seed", seed);
+    endif
     out{2} = fun (x);
     out{1} = true;
   catch err

@@ -1,7 +1,8 @@
 %LEARNING_LOOP  Simulate a learning economy driven by normal shocks.
-%   [PLM_new, T_new, R_new, nflagged, PLM_R_new, PLM_path] = learning_loop( ...
-%       A1, A2, A3, Mx, Z, gain, truenonzero_, picknonzero, states_0, PLM0, ...
-%       PLM_R0, unused, nperiods, truefwd, truefwds, recidx)
+%   [PLM_new, T_new, R_new, nflagged, PLM_R_new, PLM_path, states, shocks] = ...
+%       learning_loop(A1, A2, A3, Mx, Z, gain, truenonzero_, picknonzero, ...
+%       states_0, PLM0, PLM_R0, unused, nperiods, truefwd, truefwds, recidx)
+%   learning_loop("seed", s)
 %
 %   Builds the actual law of motion (ALM) of the initial perceived law of motion
 %   (PLM) by the T-map M0 = -(A2 + A1*PLM0), T = M0\A3, R = M0\Mx, then for
@@ -35,19 +36,45 @@
 %     PLM_R_new   the moment matrix in force after the last period
 %     PLM_path    numel(recidx) by nperiods: column t holds PLM(recidx) after
 %                 period t
+%     states      nstate by nperiods: column t is the state after period t
+%     shocks      nshock by nperiods: column t holds the shocks drawn in period t
+%                 (the last three are made only when asked for: an unrequested
+%                 path costs nothing). With the ALM in force in period t (the
+%                 T-map of the PLM in force after period t-1), states(:, t) =
+%                 T*states(:, t-1) + R*shocks(:, t): the simulated economy's
+%                 data, to estimate on. When the initial T-map is ill-conditioned
+%                 (nflagged = 1, nothing simulated) all three are zero.
 %
-%   Random numbers. The shocks come from the module's own generator (the polar
-%   method over the C++ standard library's 64-bit Mersenne Twister with its
-%   default seed), independent of Octave's and MATLAB's randn, which do not
-%   affect it: successive calls continue one sequence, and clear learning_loop
-%   starts it again from the beginning, so a session's runs can be repeated.
+%   Random numbers. The shocks come from the module's own generator, standard
+%   normal draws by the polar method from uniforms on [0, 1), independent of
+%   Octave's and MATLAB's rand and randn, which do not affect it. Successive
+%   calls continue one sequence.
+%     - Until a seed is set, the uniforms come from the C++ standard library's
+%       64-bit Mersenne Twister (std::mt19937_64) with its default seed, and
+%       clear learning_loop starts that sequence again. But the host unloads
+%       the module only when nothing refers to it: while a function handle to
+%       learning_loop exists (@learning_loop, or a handle of a function that
+%       calls it, e.g. inside cellfun or an optimiser), clear learning_loop
+%       does not unload it and the sequence goes on.
+%     - learning_loop("seed", s), with s a whole number from 0 to 2^53 - 1 (a
+%       double), starts the stream of seed s: from then on the draws are a pure
+%       function of s and of the calls made since. This is the dependable
+%       reset. The uniforms then come from Philox4x32-10 (Salmon, Moraes, Dror
+%       and Shaw, "Parallel random numbers: as easy as 1, 2, 3", SC 2011), a
+%       counter-based generator made for parallel streams, keyed by s with its
+%       counter starting at 0: different seeds give streams that do not
+%       overlap, so workers seeded 1, 2, 3, ... draw independent shocks.
+%       The seed form takes no outputs; clear learning_loop (when it unloads
+%       the module) returns to the default Mersenne Twister state.
 %
 %   Errors (identifiers ratexmex:learning_loop:<kind>):
-%     nargs        "Wrong number of outputs (at most 6) or inputs (16: A1, A2, A3,
+%     nargs        "Wrong number of outputs (at most 8) or inputs (16: A1, A2, A3,
 %                  Mx, Z, gain, truenonzero_, picknonzero, states_0, PLM0,
-%                  PLM_R0, unused, nperiods, truefwd, truefwds, recidx)"
+%                  PLM_R0, unused, nperiods, truefwd, truefwds, recidx)";
+%                  "learning_loop("seed", s) returns no outputs"
 %     badInput     an input of the wrong class or shape, an index outside its
-%                  range, a nperiods that is NaN, infinite or beyond 2147483647
+%                  range, a nperiods that is NaN, infinite or beyond 2147483647,
+%                  a seed that is not a real whole number from 0 to 2^53 - 1
 %                  (the message names the input)
 %     outOfMemory  the work arrays cannot be allocated
 %   Warnings (identifiers ratexmex:learning_loop:<kind>):
@@ -67,6 +94,16 @@
 %         0.02, [1; 2], eye(n), zeros(n, 1), zeros(n), eye(n), 0, 500, [1; 2], ...
 %         0, [1; 4]);
 %     size(path)                          % 2 by 500: PLM(1,1) and PLM(2,2) over time
+%
+%   Example (the same economy twice from a seed, with its simulated data):
+%     A1 = 0.3 * eye(2);  A3 = [0.5 0.1; 0 0.3];  Mx = 0.1 * eye(2);
+%     args = {A1, -eye(2), A3, Mx, eye(2), 0.02, [1; 2], eye(2), ...
+%             zeros(2, 1), zeros(2), eye(2), 0, 500, [1; 2], 0, 1};
+%     learning_loop("seed", 7);
+%     [~, ~, ~, ~, ~, ~, states, shocks] = learning_loop(args{:});
+%     learning_loop("seed", 7);
+%     [~, ~, ~, ~, ~, ~, again] = learning_loop(args{:});
+%     isequal(states, again)              % true
 %
 %   See also learning_nodata, learning_ls, kalman_learning.
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -48,7 +49,7 @@ TEST(Rnorm, SecondDrawOfAPairTakesNoUniformsAndSourcesRepeat) {
   tk::NormalSource a, b;
   for (int i = 0; i < 11; ++i) {
     const bool waiting = a.second;
-    const std::mt19937_64 before = a.uniform;
+    const tk::UniformSource before = a.uniform;
     const double x = a.draw();
     if (waiting) {
       EXPECT_TRUE(a.uniform == before);
@@ -64,6 +65,59 @@ TEST(Rnorm, SecondDrawOfAPairTakesNoUniformsAndSourcesRepeat) {
   tk::rnorm_source() = saved;
 }
 
+// The published known answers of Philox4x32-10 (counter, key -> block).
+TEST(Rnorm, PhiloxKnownAnswers) {
+  using C = std::array<std::uint32_t, 4>;
+  using K = std::array<std::uint32_t, 2>;
+  EXPECT_EQ(tk::philox4x32_10(C{0, 0, 0, 0}, K{0, 0}), (C{0x6627e8d5, 0xe169c58d, 0xbc57ac4c, 0x9b00dbd8}));
+  EXPECT_EQ(tk::philox4x32_10(C{~0u, ~0u, ~0u, ~0u}, K{~0u, ~0u}), (C{0x408f276d, 0x41c83b0e, 0xa20bc7c6, 0x6d5451fd}));
+  EXPECT_EQ(tk::philox4x32_10(C{0x243f6a88, 0x85a308d3, 0x13198a2e, 0x03707344}, K{0xa4093822, 0x299f31d0}),
+            (C{0xd16cfe09, 0x94fdcceb, 0x5001e420, 0x24126ea1}));
+}
+
+// Unseeded, the words are those of a default std::mt19937_64; seeded, the blocks of
+// Philox keyed by the seed at counters 0, 1, 2, ...
+TEST(Rnorm, WordsOfBothStates) {
+  tk::UniformSource u;
+  std::mt19937_64 mt;
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(u.next64(), mt());
+  const std::uint64_t s = 0x12345678abcdefull;
+  u.seed(s);
+  for (std::uint32_t ctr = 0; ctr < 3; ++ctr) {
+    const auto x = tk::philox4x32_10({ctr, 0, 0, 0}, {static_cast<std::uint32_t>(s), static_cast<std::uint32_t>(s >> 32)});
+    EXPECT_EQ(u.next64(), (std::uint64_t{x[0]} << 32) | x[1]);
+    EXPECT_EQ(u.next64(), (std::uint64_t{x[2]} << 32) | x[3]);
+  }
+}
+
+// A seed restarts the stream (the waiting draw too); seeds give different streams
+// with the moments of standard normal draws.
+TEST(Rnorm, SeededStreams) {
+  tk::NormalSource a, b;
+  a.draw();  // a second draw is now waiting
+  a.seed(7);
+  b.seed(7);
+  EXPECT_FALSE(a.second);
+  for (int i = 0; i < 101; ++i) ASSERT_EQ(a.draw(), b.draw());
+  b.seed(8);
+  a.seed(7);
+  int same = 0;
+  for (int i = 0; i < 1000; ++i) same += a.draw() == b.draw();
+  EXPECT_EQ(same, 0);
+  tk::NormalSource c;
+  c.seed(1);
+  const int n = 1000000;
+  double sum = 0.0, sum2 = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const double x = c.draw();
+    sum += x;
+    sum2 += x * x;
+  }
+  const double mean = sum / n, var = sum2 / n - mean * mean;
+  EXPECT_NEAR(mean, 0.0, 5.0 / std::sqrt(n));
+  EXPECT_NEAR(var, 1.0, 5.0 * std::sqrt(2.0 / n));
+}
+
 struct Loop {
   Matrix<double> plm, t, r, plm_r, path;
   double nflagged = -1.0;
@@ -76,7 +130,7 @@ Loop simulate(const lt::Model& m, idx periods, double gain, tk::LoopWork* work, 
   const double fwd[1] = {static_cast<double>(m.n)}, fwds[1] = {1.0};
   tk::loop_learn(m.a1, m.a2, m.a3, m.mx, m.z, gain, m.reg.data(), m.pick, m.s.data(), m.plm, m.plm_r, 0.0, periods,
                  fwd, fwds, rec, m.n, m.k, m.r, m.k, m.n > 0 ? 1 : 0, m.r > 0 ? 1 : 0, m.n > 0 ? 2 : 0, o.plm, o.t,
-                 o.r, o.nflagged, o.plm_r, o.path, work, src);
+                 o.r, o.nflagged, o.plm_r, o.path, {}, {}, work, src);
   return o;
 }
 

@@ -109,6 +109,83 @@
 %! assert (! isequal (path1, path2));
 
 %!test
+%! % outputs 7 and 8: the state after each period and the shocks drawn. The states replay
+%! % through the law of motion in force (the T-map of the PLM after the period before,
+%! % recorded whole), flagged periods included
+%! for radius = [0.5 0.995]
+%!   m = lmodel (5, 4, 2, [1 2 3], radius);
+%!   n = 4;  T = 60;
+%!   args = {m.A1, m.A2, m.A3, m.Mx, m.Z, 0.05, m.reg, m.pick, m.s, m.PLM, m.PLM_R, 0, T, [3 4], [1 2], 1:n*n};
+%!   [P, ~, ~, nf, ~, path, states, shocks] = learning_loop (args{:});
+%!   assert (size (states), [n T]);  assert (size (shocks), [2 T]);
+%!   plm = m.PLM;  s = m.s;
+%!   for t = 1:T
+%!     M = -(m.A2 + m.A1 * plm);
+%!     s = (M \ m.A3) * s + (M \ m.Mx) * shocks(:, t);
+%!     err = max (abs (s - states(:, t)));
+%!     assert (err <= 1e-12 * (1 + max (abs (s))), sprintf ("period %d: the state differs by %g", t, err));
+%!     plm = reshape (path(:, t), n, n);
+%!   endfor
+%!   assert (reshape (path(:, end), n, n), P);
+%!   if (radius > 0.99)
+%!     assert (nf > 0);
+%!   endif
+%! endfor
+
+%!test
+%! % the shocks are standard normal draws (10^6 of them); the paths of outputs 7 and 8
+%! % do not change the other outputs
+%! m = lmodel (6, 4, 4, [1 2], 0.5);
+%! args = {m.A1, m.A2, m.A3, m.Mx, m.Z, 0.05, m.reg, m.pick, m.s, m.PLM, m.PLM_R, 0, 250000, [3 4], [1 2], [1 6]};
+%! learning_loop ("seed", 11);
+%! a = cell (1, 8);  [a{:}] = learning_loop (args{:});
+%! learning_loop ("seed", 11);
+%! b = cell (1, 6);  [b{:}] = learning_loop (args{:});
+%! assert (isequal (a(1:6), b));
+%! e = a{8}(:);
+%! assert (abs (mean (e)) < 5 / sqrt (numel (e)));
+%! assert (abs (var (e) - 1) < 5 * sqrt (2 / numel (e)));
+
+%!test
+%! % the seed: the same seed repeats bit for bit, other seeds differ, clear returns to the
+%! % default sequence (a 64-bit Mersenne Twister with its default seed, by the polar method)
+%! m = lmodel (2, 4, 3, [1 2], 0.5);
+%! args = {m.A1, m.A2, m.A3, m.Mx, m.Z, 0.05, m.reg, m.pick, m.s, m.PLM, m.PLM_R, 0, 25, [3 4], [1 2], 1:16};
+%! run = @() nthargout (1:8, @learning_loop, args{:});
+%! learning_loop ("seed", 42);  r1 = run ();  r2 = run ();
+%! learning_loop ("seed", 42);  r3 = run ();
+%! learning_loop ("seed", 43);  r4 = run ();
+%! assert (isequal (r1, r3));
+%! assert (! isequal (r1{8}, r2{8}));
+%! assert (! any (r1{8}(:) == r4{8}(:)));
+%! learning_loop ("seed", 0);  learning_loop ("seed", 2^53 - 1);
+%! clear learning_loop
+%! r5 = run ();
+%! assert (r5{8}(1:4)(:), [0.78984594911699346; -0.6871258490281843; 0.094861313337630593; 0.20112615486323468]);
+
+%!test
+%! % bad seeds and calls of the seed form
+%! what = "input 2 (s) must be a whole number from 0 to 9007199254740991";
+%! bad = {NaN,      [what " (it is NaN)"];
+%!        -1,       [what " (it is -1)"];
+%!        1.5,      [what " (it is 1.5)"];
+%!        2^53,     [what " (it is 9.00719925474099e+15)"];
+%!        Inf,      [what " (it is Inf)"];
+%!        int32(3), "input 2 (s) must be a double matrix, not int32";
+%!        true,     "input 2 (s) must be a double matrix, not logical";
+%!        "3",      "input 2 (s) must be a double matrix, not char";
+%!        [1 2],    "input 2 (s) must be a scalar";
+%!        [],       "input 2 (s) must be a scalar";
+%!        1 + 1i,   "input 2 (s) must be real";
+%!        sparse(1), "input 2 (s) must be a full matrix, not sparse"};
+%! for b = bad'
+%!   assert (tk_errmsg (@() learning_loop ("seed", b{1})), b{2});
+%! endfor
+%! assert (tk_errmsg (@() tk_call (1, @learning_loop, "seed", 1)), "learning_loop(\"seed\", s) returns no outputs");
+%! msg = tk_errmsg (@() learning_loop ("sead", 1));
+%! assert (strncmp (msg, "Wrong number of outputs (at most 8) or inputs (16:", 50), msg);
+
+%!test
 %! % the path is kept only when it is asked for: with five outputs a path of
 %! % 100 x (2^31 - 1) entries is never made (here the first T-map already stops the run)
 %! m = lmodel (2, 4, 3, [1 2], 0.5);
@@ -136,11 +213,11 @@
 %! % the messages
 %! m = lmodel (4, 4, 2, [1 2], 0.5);
 %! args = {m.A1, m.A2, m.A3, m.Mx, m.Z, 0.05, m.reg, m.pick, m.s, m.PLM, m.PLM_R, 0, 5, 3, 1, [1 16]};
-%! msg = ["Wrong number of outputs (at most 6) or inputs (16: A1, A2, A3, Mx, Z, gain, truenonzero_, ", ...
+%! msg = ["Wrong number of outputs (at most 8) or inputs (16: A1, A2, A3, Mx, Z, gain, truenonzero_, ", ...
 %!        "picknonzero, states_0, PLM0, PLM_R0, unused, nperiods, truefwd, truefwds, recidx)"];
 %! assert (tk_errmsg (@() learning_loop (args{1:15})), msg);
 %! assert (tk_errmsg (@() learning_loop (args{:}, 1)), msg);
-%! assert (tk_errmsg (@() tk_call (7, @learning_loop, args{:})), msg);
+%! assert (tk_errmsg (@() tk_call (9, @learning_loop, args{:})), msg);
 %! bad = {13, NaN,   "input 13 (nperiods) must be a whole number of periods, at most 2147483647";
 %!        13, Inf,   "input 13 (nperiods) must be a whole number of periods, at most 2147483647";
 %!        13, 3e9,   "input 13 (nperiods) must be a whole number of periods, at most 2147483647";

@@ -177,6 +177,15 @@ void require_shape(const mxArray* a, int pos, const char* name, idx r, idx c) {
 
 void require_square(const mxArray* a, int pos, const char* name, idx n) { require_shape(a, pos, name, n, n); }
 
+std::string text(const mxArray* a) {
+  if (a == nullptr || !mxIsChar(a) || mxIsEmpty(a)) return std::string();
+  char* s = mxArrayToString(a);
+  if (s == nullptr) return std::string();
+  std::string out(s);
+  mxFree(s);
+  return out;
+}
+
 double scalar(const mxArray* a, int pos, const char* name) {
   require_double(a, pos, name);
   if (mxIsEmpty(a)) fail(input_label(pos, name) + " must not be empty");

@@ -89,6 +89,9 @@ void require_square(const mxArray* a, int pos, const char* name, idx n);
 // First element as a double (the real part); an empty input is an error.
 double scalar(const mxArray* a, int pos, const char* name);
 
+// The characters of a char input (column by column), or an empty string for any other input.
+std::string text(const mxArray* a);
+
 // ---- real data ---------------------------------------------------------------
 // Read-only real part of a double input, as rows(a) x cols(a).
 // With the separate complex API this is the host's own storage; with the

@@ -1,7 +1,7 @@
 % parcases: the local pool against the serial loop (same results, same order,
 % whatever the number of workers), seeds, failed cases, a killed worker, the
-% serial fallback without the parallel package, bad options, and the one place
-% where parallel runs are not independent: learning_loop's own generator.
+% serial fallback without the parallel package, bad options, and learning_loop's
+% own generator seeded with each case's seed.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -155,15 +155,23 @@
 %! end_unwind_protect
 
 %!testif ; exist ("learning_loop") == 3
-%! # learning_loop draws from a generator of its own, never seeded and deaf to
-%! # rand/randn: fresh workers given different seeds draw the very same shocks
+%! # learning_loop's own generator is seeded with the case's seed: a Monte Carlo over
+%! # learning economies gives the same results on fresh workers, on 1 or 2 workers
+%! # and serially; different seeds draw different shocks, the same seed the same ones
 %! parcellfun_set_nproc (0);                  # fresh workers, none has loaded the module
-%! r = parcases (@par_test_learning, {1, 2}, "Workers", 2, "Seeds", [1 2]);
-%! assert (isequal (r{1}, r{2}), "fresh workers drew different shocks");
-%! # in one session the module's generator runs on: the second case sees other shocks
-%! s = parcases (@par_test_learning, {1, 2}, "Workers", 0, "Seeds", [1 2]);
-%! assert (! isequal (s{1}, s{2}), "the PLM path does not follow the shocks");
-%! assert (size (r{1}), [4 40]);
+%! cases = {1, 2, 3, 4, 5};
+%! seeds = [7 8 9 7 10];
+%! r2 = parcases (@par_test_learning, cases, "Workers", 2, "Seeds", seeds);
+%! r1 = parcases (@par_test_learning, cases, "Workers", 1, "Seeds", seeds);
+%! r0 = parcases (@par_test_learning, cases, "Workers", 0, "Seeds", seeds);
+%! assert (isequal (r0, r1, r2), "the learning economies depend on the number of workers");
+%! assert (isequal (r0{1}, r0{4}), "the same seed drew other shocks");
+%! assert (! isequal (r0{1}, r0{2}) && ! isequal (r0{2}, r0{3}), "different seeds drew the same shocks");
+%! assert (size (r0{1}), [4 40]);
+%! # a run in the caller's session continues the stream of the last case's seed
+%! learning_loop ("seed", 10);
+%! r = par_test_learning ([]);
+%! assert (isequal (r, r0{5}));
 
 %!test  # a function defined at the command line: refused for the workers, fine in a serial run
 %! eval ("function y = tk_cmdline_fn (x)\n  y = 2 * x;\nendfunction");
@@ -183,6 +191,8 @@
 %!error <name, value pairs> parcases (@(x) x, {1}, "Workers")
 %!error <one seed per case> parcases (@(x) x, {1, 2}, "Seeds", [1 2 3])
 %!error <Seeds must be finite> parcases (@(x) x, {1, 2}, "Seeds", [1 NaN])
+%!error <Seeds must be whole numbers from 0 to 2\^53 - 1> parcases (@(x) x, {1, 2}, "Seeds", [1 -2])
+%!error <Seeds must be whole numbers from 0 to 2\^53 - 1> parcases (@(x) x, {1, 2}, "Seeds", 0.5)
 %!error <cases must be a cell array> parcases (@(x) x, "abc")
 %!error <fun must be a function handle> parcases (3, {1})
 %!error <Timeout must be a positive> parcases (@(x) x, {1}, "Hosts", {"a"}, "Timeout", 0)
