@@ -316,7 +316,7 @@ function(tk_add_install_test)
   add_test(NAME cmake.configure
            COMMAND bash "${PROJECT_SOURCE_DIR}/tests/install/check_configure.sh" "${CMAKE_COMMAND}"
                    "${PROJECT_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/configure-check")
-  set_tests_properties(cmake.configure PROPERTIES LABELS "configure;once" TIMEOUT 300)
+  set_tests_properties(cmake.configure PROPERTIES LABELS "configure;once" TIMEOUT 300 COST 50)
   add_test(NAME octave.install
            COMMAND bash "${PROJECT_SOURCE_DIR}/tests/install/check_install.sh" "${CMAKE_COMMAND}"
                    "${CMAKE_BINARY_DIR}" "${TK_OCTAVE_CLI}" "${TK_INSTALL_DIR}")

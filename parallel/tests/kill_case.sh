@@ -8,6 +8,8 @@
 #                                               network namespaces (cluster hosts)
 # Waits at most 30 s for the file. Exit status 0 when the process was killed.
 set -u
+# A sanitizer run preloads its runtimes into every process; ps, for one, hangs with them.
+unset LD_PRELOAD
 file=$1 how=$2
 shift 2
 for _ in $(seq 1 300); do
@@ -20,7 +22,10 @@ case "$pid" in
 esac
 case "$how" in
   child-of)
-    parent=$(ps -o ppid= -p "$pid" | tr -d '[:space:]')
+    parent=""
+    while read -r key value; do
+      if [ "$key" = "PPid:" ]; then parent=$value; fi
+    done < "/proc/$pid/status"
     if [ "$parent" != "$1" ]; then
       echo "kill_case: process $pid is no child of $1 (its parent: ${parent:-none}); not signalled" >&2; exit 1
     fi ;;
