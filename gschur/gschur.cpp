@@ -10,9 +10,6 @@ namespace tk {
 
 namespace {
 
-// LAPACK's ZGGES wants a selection function also when it does not order.
-la_logical no_selection(const cplx*, const cplx*) { return 0; }
-
 void check_square(idx rows, idx cols, idx ld, idx n, const char* name) {
   if (rows != n || cols != n) {
     throw Error(std::string("gschur: ") + name + " must be " + std::to_string(n) + " by " + std::to_string(n) +
@@ -41,7 +38,7 @@ Warnings gschur(ConstView<double> a, ConstView<double> b, double stake, GschurBu
   check_square(t.rows, t.cols, t.ld, n, "T");
   check_square(q.rows, q.cols, q.ld, n, "Q");
   check_square(z.rows, z.cols, z.ld, n, "Z");
-  // An empty pencil has nothing to decompose (and LAPACK would refuse its zero workspace).
+  // An empty pencil has nothing to decompose.
   if (n == 0) return {};
 
   GschurWork local;
@@ -55,43 +52,39 @@ Warnings gschur(ConstView<double> a, ConstView<double> b, double stake, GschurBu
   double s_eff = stake;
   if (stake < 0) s_eff = build == GschurBuild::Compat32 ? 0.0 : 1.0;
 
-  const idx lwork = checked_mul(build == GschurBuild::Module64 ? 4 : 2, n);
   w.eig.resize(checked_mul(2, n));
-  w.work.resize(lwork);
-  w.rwork.resize(checked_mul(8, n));
-  w.bwork.resize(n);
   cplx* alpha = w.eig.data();
   cplx* beta = alpha + n;
-
-  const la_int n_ = to_la_int(n), lwork_ = to_la_int(lwork);
-  const la_int lds = to_la_ld(s.ld), ldt = to_la_ld(t.ld), ldq = to_la_ld(q.ld), ldz = to_la_ld(z.ld);
-  la_int sdim = 0, info = 0;
+  idx sdim = 0;
+  la_int info = 0;
   ThreshTest test = ThreshTest::Divide;
   switch (build) {
     case GschurBuild::Module64:
-      zggesmy('V', 'V', 'S', &delctg, n_, s.data, lds, t.data, ldt, sdim, alpha, beta, q.data, ldq, z.data, ldz,
-              w.work.data(), lwork_, w.rwork.data(), w.bwork.data(), info, s_eff);
+      info = zggesmy(Job::Vec, Job::Vec, Sort::Select, &delctg, s_eff, s, t, sdim, alpha, beta, q, z, w.gges);
       test = ThreshTest::Divide;
       break;
     case GschurBuild::Compat32:
-      zggesmy('V', 'V', 'N', &delctg, n_, s.data, lds, t.data, ldt, sdim, alpha, beta, q.data, ldq, z.data, ldz,
-              w.work.data(), lwork_, w.rwork.data(), w.bwork.data(), info, s_eff);
+      info = zggesmy(Job::Vec, Job::Vec, Sort::None, &delctg, s_eff, s, t, sdim, alpha, beta, q, z, w.gges);
       test = ThreshTest::Reciprocal;
       break;
-    case GschurBuild::Solver: {
-      const char v = 'V', nosort = 'N';
-      LAPACK_zgges(&v, &v, &nosort, &no_selection, &n_, s.data, &lds, t.data, &ldt, &sdim, alpha, beta, q.data,
-                   &ldq, z.data, &ldz, w.work.data(), &lwork_, w.rwork.data(), w.bwork.data(), &info);
+    case GschurBuild::Solver:
+      info = lapack::gges(Job::Vec, Job::Vec, Sort::None, nullptr, s, t, sdim, alpha, beta, q, z, w.gges);
       test = ThreshTest::Multiply;
       break;
-    }
   }
-  // A failed QZ iteration leaves what LAPACK left (and the reordering below still runs on
-  // it, as it always has): the warning tells the caller.
   Warnings warnings;
   add_qz_status(info, n, warnings);
 
-  if (s_eff > 0) add_reorder_status(myreorder_thresh(s, t, q, z, s_eff, test, s, t, q, z, &w.reorder).info, warnings);
+  // NaN or Inf entries anywhere in A or B: NaN outputs and one qzFailed warning
+  // (LAPACK's own, when its QZ iteration failed on them), nothing else.
+  if (!all_finite(a) || !all_finite(b)) return nonfinite_decomposition(warnings, n, s, t, q, z);
+
+  // A QZ iteration that failed on finite entries leaves what LAPACK left, and the
+  // reordering still runs on it: the warning says the form is not a Schur form.
+  if (s_eff > 0) {
+    const ThreshResult r = myreorder_thresh(s, t, q, z, s_eff, test, s, t, q, z, &w.reorder);
+    warnings.insert(warnings.end(), r.warnings.begin(), r.warnings.end());
+  }
   return warnings;
 }
 

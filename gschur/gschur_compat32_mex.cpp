@@ -12,7 +12,8 @@
 // reordering" unless 4 outputs and at least 3 inputs; "Input matrices must be sqare
 // and of same size"; inputs that are not double matrices; an empty stake.
 // Warnings: a failed QZ iteration (qzFailed; the outputs are then not a Schur form)
-// and an ordering stopped by a refused swap (reorderFailed).
+// and an ordering stopped by a refused swap (reorderFailed); NaN or Inf entries make
+// every output NaN (qzFailed).
 #include "gschur/gschur.hpp"
 #include "gschur/gschur_mex.hpp"
 

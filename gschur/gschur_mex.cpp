@@ -13,7 +13,8 @@
 // reordering" unless 4 outputs and at least 3 inputs; inputs that are not double
 // matrices; A or B not N x N; an empty stake.
 // Warnings: a failed QZ iteration (qzFailed; the outputs are then not a Schur form)
-// and an ordering stopped by a refused swap (reorderFailed).
+// and an ordering stopped by a refused swap (reorderFailed); NaN or Inf entries make
+// every output NaN (qzFailed).
 #include "gschur/gschur.hpp"
 #include "gschur/gschur_mex.hpp"
 

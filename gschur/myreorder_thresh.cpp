@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "mylib/schur_status.hpp"
+
 namespace tk {
 
 namespace {
@@ -57,28 +59,22 @@ ThreshResult myreorder_thresh(ConstView<cplx> s, ConstView<cplx> t, ConstView<cp
   copy_unless_same(z, z_out);
   if (n == 0) return {};
 
+  ThreshResult r;
+  if (nonfinite_form(s_out, t_out, q_out, z_out, r.warnings)) return r;
+
   ReorderWork local;
   ReorderWork& w = work ? *work : local;
   w.select.resize(n);
-  w.eig.resize(checked_mul(3, n));
-  w.iwork.resize(n);
-
+  w.eig.resize(checked_mul(2, n));
   for (idx i = 0; i < n; ++i) w.select[i] = thresh_selects(test, s_out(i, i), t_out(i, i), stake) ? 1 : 0;
 
-  // ZTGSEN, reorder only (IJOB = 0): it needs LWORK >= 1 and LIWORK >= 1; n >= 1 here.
-  const la_int ijob = 0, n_ = to_la_int(n);
-  const la_logical wantq = 1, wantz = 1;
-  const la_int lds = to_la_ld(s_out.ld), ldt = to_la_ld(t_out.ld), ldq = to_la_ld(q_out.ld),
-               ldz = to_la_ld(z_out.ld);
+  // ZTGSEN, reorder only (IJOB = 0).
   cplx* alpha = w.eig.data();
   cplx* beta = alpha + n;
-  cplx* zwork = beta + n;
-  la_int m = 0, info = 0;
-  double pl = 0.0, pr = 0.0, dif[2] = {0.0, 0.0};
-  LAPACK_ztgsen(&ijob, &wantq, &wantz, w.select.data(), &n_, s_out.data, &lds, t_out.data, &ldt, alpha, beta,
-                q_out.data, &ldq, z_out.data, &ldz, &m, &pl, &pr, dif, zwork, &n_, w.iwork.data(), &n_, &info);
+  r.info = lapack::tgsen(true, true, w.select.data(), s_out, t_out, alpha, beta, q_out, z_out, r.selected, w.tgsen);
   // info = 1 (a swap refused) leaves a partially reordered form of the same pencil.
-  return {static_cast<idx>(m), info};
+  add_reorder_status(r.info, r.warnings);
+  return r;
 }
 
 }  // namespace tk

@@ -13,11 +13,11 @@
 // Errors: "Wrong number of outputs and/or inputs: remember to give stake for
 // reordering" unless 4 outputs and at least 5 inputs; inputs that are not double
 // matrices; S, T, Q or Z not N x N; an empty stake.
-// Warning: a reordering stopped by a refused swap (reorderFailed; two eigenvalues too
-// close to swap), the outputs then a partially reordered form of the same pencil.
+// Warnings: a reordering stopped by a refused swap (reorderFailed; two eigenvalues too
+// close to swap), the outputs then a partially reordered form of the same pencil;
+// NaN or Inf entries anywhere in S, T, Q or Z (qzFailed), every output then NaN.
 #include "gschur/myreorder_thresh.hpp"
 #include "mylib/mex/gateway.hpp"
-#include "mylib/schur_status.hpp"
 
 namespace {
 
@@ -41,9 +41,7 @@ void body(mex::Call& c) {
   t2.finish();
   q2.finish();
   z2.finish();
-  Warnings warnings;
-  add_reorder_status(r.info, warnings);
-  for (const Warning& w : warnings) mex::warn(w.kind.c_str(), w.text);
+  for (const Warning& w : r.warnings) mex::warn(w.kind.c_str(), w.text);
 }
 
 }  // namespace

@@ -8,9 +8,8 @@
 
 namespace tk {
 
-XerblaHandler zggesmy_xerbla = &LAPACK_GLOBAL(xerbla, XERBLA);
+XerblaHandler zggesmy_xerbla = lapack_xerbla();
 
-using gges::lascl;
 using gges::Scaling;
 
 la_logical delctg(const cplx& alpha, const cplx& beta, const double& stake) {
@@ -54,84 +53,79 @@ void zggesmy(char jobvsl, char jobvsr, char sort, SelectComplex selctg, la_int n
 
   // Bring A and B into the range the QZ iteration works in.
   const gges::Range range = gges::working_range();
-  const Scaling as = gges::scale_into_range(n, a, lda, range, rwork);
-  const Scaling bs = gges::scale_into_range(n, b, ldb, range, rwork);
+  const MatrixView<cplx> av(a, n, n, lda), bv(b, n, n, ldb);
+  const Scaling as = gges::scale_into_range(av, range);
+  const Scaling bs = gges::scale_into_range(bv, range);
 
   // Real work: left and right permutation records (n each), then the balancing and
   // QZ workspace.
-  const la_int ileft = 0, iright = n, irwrk = iright + n;
-  la_int ilo = 0, ihi = 0, ierr = 0;
-  const char perm = 'P';
-  LAPACK_zggbal(&perm, &n, a, &lda, b, &ldb, &ilo, &ihi, rwork + ileft, rwork + iright, rwork + irwrk, &ierr);
+  double* const lscale = rwork;
+  double* const rscale = rwork + n;
+  double* const rwrk = rwork + 2 * static_cast<idx>(n);
+  idx ilo = 0, ihi = 0;
+  lapack::ggbal(lapack::Balance::Permute, av, bv, ilo, ihi, lscale, rscale, rwrk);
 
-  // B(ilo:ihi, ilo:n) = Q*R, A(ilo:ihi, ilo:n) <- Q^H * A(ilo:ihi, ilo:n)
-  const la_int irows = ihi + 1 - ilo, icols = n + 1 - ilo;
-  const la_int itau = 0;
-  la_int iwrk = itau + irows;
-  cplx* const bil = b + (ilo - 1) + static_cast<idx>(ilo - 1) * ldb;
-  cplx* const ail = a + (ilo - 1) + static_cast<idx>(ilo - 1) * lda;
-  la_int lw = lwork - iwrk;
-  LAPACK_zgeqrf(&irows, &icols, bil, &ldb, work + itau, work + iwrk, &lw, &ierr);
-  const char left = 'L', conj = 'C';
-  LAPACK_zunmqr(&left, &conj, &irows, &icols, &irows, bil, &ldb, work + itau, ail, &lda, work + iwrk, &lw, &ierr);
+  // B(ilo:ihi, ilo:n) = Q*R, A(ilo:ihi, ilo:n) <- Q^H * A(ilo:ihi, ilo:n); tau leads the
+  // complex work, the factorizations' workspace follows it.
+  const idx irows = ihi + 1 - ilo, icols = n + 1 - ilo;
+  cplx* const tau = work;
+  cplx* const bil = b + (ilo - 1) + (ilo - 1) * static_cast<idx>(ldb);
+  cplx* const ail = a + (ilo - 1) + (ilo - 1) * static_cast<idx>(lda);
+  cplx* wrk = tau + irows;
+  idx lw = lwork - irows;
+  lapack::geqrf(MatrixView<cplx>(bil, irows, icols, ldb), tau, wrk, lw);
+  lapack::unmqr(Side::Left, Op::ConjTrans, ConstView<cplx>(bil, irows, irows, ldb), tau,
+                MatrixView<cplx>(ail, irows, icols, lda), wrk, lw);
 
-  const char full = 'F', lower = 'L';
-  const cplx czero(0.0, 0.0), cone(1.0, 0.0);
+  const MatrixView<cplx> q(vsl, ilvsl ? n : 0, ilvsl ? n : 0, ldvsl), z(vsr, ilvsr ? n : 0, ilvsr ? n : 0, ldvsr);
   if (ilvsl) {
-    LAPACK_zlaset(&full, &n, &n, &czero, &cone, vsl, &ldvsl);
+    lapack::laset(Uplo::Full, cplx(0.0, 0.0), cplx(1.0, 0.0), q);
     if (irows > 1) {
-      const la_int m = irows - 1;
-      LAPACK_zlacpy(&lower, &m, &m, bil + 1, &ldb, vsl + ilo + static_cast<idx>(ilo - 1) * ldvsl, &ldvsl);
+      lapack::lacpy(Uplo::Lower, ConstView<cplx>(bil + 1, irows - 1, irows - 1, ldb),
+                    q.block(ilo, ilo - 1, irows - 1, irows - 1));
     }
-    LAPACK_zungqr(&irows, &irows, &irows, vsl + (ilo - 1) + static_cast<idx>(ilo - 1) * ldvsl, &ldvsl,
-                  work + itau, work + iwrk, &lw, &ierr);
+    lapack::ungqr(q.block(ilo - 1, ilo - 1, irows, irows), irows, tau, wrk, lw);
   }
-  if (ilvsr) LAPACK_zlaset(&full, &n, &n, &czero, &cone, vsr, &ldvsr);
+  if (ilvsr) lapack::laset(Uplo::Full, cplx(0.0, 0.0), cplx(1.0, 0.0), z);
 
-  // Hessenberg-triangular reduction, then the QZ iteration.
-  LAPACK_zgghrd(&jobvsl, &jobvsr, &n, &ilo, &ihi, a, &lda, b, &ldb, vsl, &ldvsl, vsr, &ldvsr, &ierr);
+  // Hessenberg-triangular reduction, then the QZ iteration (its workspace from the
+  // start of the complex work).
+  const Job compq = ilvsl ? Job::Vec : Job::NoVec, compz = ilvsr ? Job::Vec : Job::NoVec;
+  lapack::gghrd(compq, compz, ilo, ihi, av, bv, q, z);
   sdim = 0;
-  iwrk = itau;
-  lw = lwork - iwrk;
-  const char schur = 'S';
-  LAPACK_zhgeqz(&schur, &jobvsl, &jobvsr, &n, &ilo, &ihi, a, &lda, b, &ldb, alpha, beta, vsl, &ldvsl, vsr, &ldvsr,
-                work + iwrk, &lw, rwork + irwrk, &ierr);
+  wrk = work;
+  lw = lwork;
+  const la_int ierr = lapack::hgeqz(lapack::HgeqzJob::Schur, compq, compz, ilo, ihi, av, bv, alpha, beta, q, z, wrk,
+                                    lw, rwrk);
   if (ierr != 0) {
     info = gges::qz_failure(ierr, n);
     work[0] = maxwrk;
     return;
   }
 
+  const MatrixView<cplx> alphav(alpha, n, 1, n), betav(beta, n, 1, n);
   if (wantst) {
     // The selection sees the eigenvalues at the scale of the A and B passed in
     // (multiplied by norm / to: the inverse of the scaling above).
-    if (as.on) lascl('G', as.to, as.norm, n, 1, alpha, n);
-    if (bs.on) lascl('G', bs.to, bs.norm, n, 1, beta, n);
+    gges::unscale(lapack::Shape::General, as, alphav);
+    gges::unscale(lapack::Shape::General, bs, betav);
     for (la_int i = 0; i < n; ++i) bwork[i] = selctg(alpha[i], beta[i], stake);
 
-    const la_int ijob = 0, liwork = 1;
-    const la_logical wantq = ilvsl ? 1 : 0, wantz = ilvsr ? 1 : 0;
     la_int idum = 0;
-    double pl = 0.0, pr = 0.0, dif[2] = {0.0, 0.0};
-    LAPACK_ztgsen(&ijob, &wantq, &wantz, bwork, &n, a, &lda, b, &ldb, alpha, beta, vsl, &ldvsl, vsr, &ldvsr,
-                  &sdim, &pl, &pr, dif, work + iwrk, &lw, &idum, &liwork, &ierr);
-    if (ierr == 1) info = n + 3;
+    idx m = 0;
+    if (lapack::tgsen(ilvsl, ilvsr, bwork, av, bv, alpha, beta, q, z, m, wrk, lw, &idum, 1) == 1) info = n + 3;
+    sdim = static_cast<la_int>(m);
   }
 
   // Undo the permutations on the Schur vectors.
-  const char right = 'R';
-  if (ilvsl) LAPACK_zggbak(&perm, &left, &n, &ilo, &ihi, rwork + ileft, rwork + iright, &n, vsl, &ldvsl, &ierr);
-  if (ilvsr) LAPACK_zggbak(&perm, &right, &n, &ilo, &ihi, rwork + ileft, rwork + iright, &n, vsr, &ldvsr, &ierr);
+  if (ilvsl) lapack::ggbak(lapack::Balance::Permute, Side::Left, ilo, ihi, lscale, rscale, q);
+  if (ilvsr) lapack::ggbak(lapack::Balance::Permute, Side::Right, ilo, ihi, lscale, rscale, z);
 
   // Undo the scaling.
-  if (as.on) {
-    lascl('U', as.to, as.norm, n, n, a, lda);
-    lascl('G', as.to, as.norm, n, 1, alpha, n);
-  }
-  if (bs.on) {
-    lascl('U', bs.to, bs.norm, n, n, b, ldb);
-    lascl('G', bs.to, bs.norm, n, 1, beta, n);
-  }
+  gges::unscale(lapack::Shape::Upper, as, av);
+  gges::unscale(lapack::Shape::General, as, alphav);
+  gges::unscale(lapack::Shape::Upper, bs, bv);
+  gges::unscale(lapack::Shape::General, bs, betav);
 
   if (wantst) {
     // Recount on the final eigenvalues and check that the selected ones lead.
@@ -146,6 +140,28 @@ void zggesmy(char jobvsl, char jobvsr, char sort, SelectComplex selctg, la_int n
   }
 
   work[0] = maxwrk;
+}
+
+la_int zggesmy(Job jobvsl, Job jobvsr, Sort sort, SelectComplex selctg, double stake, MatrixView<cplx> a,
+               MatrixView<cplx> b, idx& sdim, cplx* alpha, cplx* beta, MatrixView<cplx> vsl, MatrixView<cplx> vsr,
+               lapack::GgesWork<cplx>& w) {
+  const idx n = a.rows;
+  // The arguments zggesmy would refuse are refused here, before its error handler.
+  const lapack::detail::GgesArgs g = lapack::detail::gges_args(jobvsl, jobvsr, sort, selctg != nullptr, a, b, vsl, vsr,
+                                                               zggesmy_min_work(n), zggesmy_min_work(n), "zggesmy");
+  la_int sdim_ = 0, info = 0;
+  // zggesmy's own query: its optimal size (at least its minimum).
+  cplx answer = 0.0;
+  zggesmy(g.jobvsl, g.jobvsr, g.sort, selctg, g.n, a.data, g.lda, b.data, g.ldb, sdim_, alpha, beta, vsl.data,
+          g.ldvsl, vsr.data, g.ldvsr, &answer, -1, nullptr, nullptr, info, stake);
+  w.work.resize(work_size(info == 0 ? answer.real() : 0.0, zggesmy_min_work(n)));
+  w.rwork.resize(checked_mul(8, std::max<idx>(1, n)));
+  w.bwork.resize(std::max<idx>(1, n));
+  zggesmy(g.jobvsl, g.jobvsr, g.sort, selctg, g.n, a.data, g.lda, b.data, g.ldb, sdim_, alpha, beta, vsl.data,
+          g.ldvsl, vsr.data, g.ldvsr, w.work.data(), to_la_int(w.work.size()), w.rwork.data(), w.bwork.data(), info,
+          stake);
+  sdim = sdim_;
+  return info;
 }
 
 }  // namespace tk

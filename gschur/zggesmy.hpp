@@ -38,6 +38,14 @@ void zggesmy(char jobvsl, char jobvsr, char sort, SelectComplex selctg, la_int n
              la_int ldb, la_int& sdim, cplx* alpha, cplx* beta, cplx* vsl, la_int ldvsl, cplx* vsr, la_int ldvsr,
              cplx* work, la_int lwork, double* rwork, la_logical* bwork, la_int& info, const double& stake);
 
+// Typed form: the pencil and the Schur vectors as views (vsl, vsr not referenced
+// unless wanted; an empty view will do), the workspace sized by zggesmy's own query
+// (at least zggesmy_min_work(n)) in `work`. Returns info as above; an argument
+// zggesmy would refuse is a tk::Error instead of a report to zggesmy_xerbla.
+la_int zggesmy(Job jobvsl, Job jobvsr, Sort sort, SelectComplex selctg, double stake, MatrixView<cplx> a,
+               MatrixView<cplx> b, idx& sdim, cplx* alpha, cplx* beta, MatrixView<cplx> vsl, MatrixView<cplx> vsr,
+               lapack::GgesWork<cplx>& work);
+
 // True exactly when |alpha| / |stake| > |beta|: strict, false when the quotient is not
 // a number (alpha = 0, stake = 0). An infinite eigenvalue (beta = 0, alpha != 0) is
 // selected for every stake.

@@ -8,9 +8,8 @@
 
 namespace tk {
 
-XerblaHandler dggesa_xerbla = &LAPACK_GLOBAL(xerbla, XERBLA);
+XerblaHandler dggesa_xerbla = lapack_xerbla();
 
-using gges::lascl;
 using gges::Scaling;
 
 namespace {
@@ -64,77 +63,72 @@ void dggesa(char jobvsl, char jobvsr, char sort, SelectReal selctg, la_int n, do
   // Bring A and B into the range the QZ iteration works in.
   const gges::Range range = gges::working_range();
   const double safmin = range.safmin, safmax = range.safmax;
-  const Scaling as = gges::scale_into_range(n, a, lda, range, work);
-  const Scaling bs = gges::scale_into_range(n, b, ldb, range, work);
+  const MatrixView<double> av(a, n, n, lda), bv(b, n, n, ldb);
+  const Scaling as = gges::scale_into_range(av, range);
+  const Scaling bs = gges::scale_into_range(bv, range);
 
   // Work layout: left and right permutation records (n each), then tau and the
   // workspace of the factorizations.
-  const la_int ileft = 0, iright = n;
-  la_int iwrk = iright + n;
-  la_int ilo = 0, ihi = 0, ierr = 0;
-  const char perm = 'P';
-  LAPACK_dggbal(&perm, &n, a, &lda, b, &ldb, &ilo, &ihi, work + ileft, work + iright, work + iwrk, &ierr);
+  double* const lscale = work;
+  double* const rscale = work + n;
+  double* const tau = work + 2 * static_cast<idx>(n);
+  idx ilo = 0, ihi = 0;
+  lapack::ggbal(lapack::Balance::Permute, av, bv, ilo, ihi, lscale, rscale, tau);
 
   // B(ilo:ihi, ilo:n) = Q*R, A(ilo:ihi, ilo:n) <- Q' * A(ilo:ihi, ilo:n)
-  const la_int irows = ihi + 1 - ilo, icols = n + 1 - ilo;
-  const la_int itau = iwrk;
-  iwrk = itau + irows;
-  double* const bil = b + (ilo - 1) + static_cast<idx>(ilo - 1) * ldb;
-  double* const ail = a + (ilo - 1) + static_cast<idx>(ilo - 1) * lda;
-  la_int lw = lwork - iwrk;
-  LAPACK_dgeqrf(&irows, &icols, bil, &ldb, work + itau, work + iwrk, &lw, &ierr);
-  const char left = 'L', trans = 'T';
-  LAPACK_dormqr(&left, &trans, &irows, &icols, &irows, bil, &ldb, work + itau, ail, &lda, work + iwrk, &lw, &ierr);
+  const idx irows = ihi + 1 - ilo, icols = n + 1 - ilo;
+  double* const bil = b + (ilo - 1) + (ilo - 1) * static_cast<idx>(ldb);
+  double* const ail = a + (ilo - 1) + (ilo - 1) * static_cast<idx>(lda);
+  double* wrk = tau + irows;
+  idx lw = lwork - (wrk - work);
+  lapack::geqrf(MatrixView<double>(bil, irows, icols, ldb), tau, wrk, lw);
+  lapack::ormqr(Side::Left, Op::Trans, ConstView<double>(bil, irows, irows, ldb), tau,
+                MatrixView<double>(ail, irows, icols, lda), wrk, lw);
 
-  const char full = 'F', lower = 'L';
-  const double zero = 0.0, one = 1.0;
+  const MatrixView<double> q(vsl, ilvsl ? n : 0, ilvsl ? n : 0, ldvsl), z(vsr, ilvsr ? n : 0, ilvsr ? n : 0, ldvsr);
   if (ilvsl) {
-    LAPACK_dlaset(&full, &n, &n, &zero, &one, vsl, &ldvsl);
+    lapack::laset(Uplo::Full, 0.0, 1.0, q);
     if (irows > 1) {
-      const la_int m = irows - 1;
-      LAPACK_dlacpy(&lower, &m, &m, bil + 1, &ldb, vsl + ilo + static_cast<idx>(ilo - 1) * ldvsl, &ldvsl);
+      lapack::lacpy(Uplo::Lower, ConstView<double>(bil + 1, irows - 1, irows - 1, ldb),
+                    q.block(ilo, ilo - 1, irows - 1, irows - 1));
     }
-    LAPACK_dorgqr(&irows, &irows, &irows, vsl + (ilo - 1) + static_cast<idx>(ilo - 1) * ldvsl, &ldvsl,
-                  work + itau, work + iwrk, &lw, &ierr);
+    lapack::orgqr(q.block(ilo - 1, ilo - 1, irows, irows), irows, tau, wrk, lw);
   }
-  if (ilvsr) LAPACK_dlaset(&full, &n, &n, &zero, &one, vsr, &ldvsr);
+  if (ilvsr) lapack::laset(Uplo::Full, 0.0, 1.0, z);
 
-  // Hessenberg-triangular reduction, then the QZ iteration.
-  LAPACK_dgghrd(&jobvsl, &jobvsr, &n, &ilo, &ihi, a, &lda, b, &ldb, vsl, &ldvsl, vsr, &ldvsr, &ierr);
-  iwrk = itau;
-  lw = lwork - iwrk;
-  const char schur = 'S';
-  LAPACK_dhgeqz(&schur, &jobvsl, &jobvsr, &n, &ilo, &ihi, a, &lda, b, &ldb, alphar, alphai, beta, vsl, &ldvsl,
-                vsr, &ldvsr, work + iwrk, &lw, &ierr);
+  // Hessenberg-triangular reduction, then the QZ iteration (its workspace where tau was).
+  const Job compq = ilvsl ? Job::Vec : Job::NoVec, compz = ilvsr ? Job::Vec : Job::NoVec;
+  lapack::gghrd(compq, compz, ilo, ihi, av, bv, q, z);
+  wrk = tau;
+  lw = lwork - (wrk - work);
+  const la_int ierr =
+      lapack::hgeqz(lapack::HgeqzJob::Schur, compq, compz, ilo, ihi, av, bv, alphar, alphai, beta, q, z, wrk, lw);
   if (ierr != 0) {
     info = gges::qz_failure(ierr, n);
     work[0] = maxwrk;
     return;
   }
 
+  const MatrixView<double> alpharv(alphar, n, 1, n), alphaiv(alphai, n, 1, n), betav(beta, n, 1, n);
   sdim = 0;
   if (wantst) {
     // The selection sees the eigenvalues at the scale of the A and B passed in.
-    if (as.on) {
-      lascl('G', as.to, as.norm, n, 1, alphar, n);
-      lascl('G', as.to, as.norm, n, 1, alphai, n);
-    }
-    if (bs.on) lascl('G', bs.to, bs.norm, n, 1, beta, n);
+    gges::unscale(lapack::Shape::General, as, alpharv);
+    gges::unscale(lapack::Shape::General, as, alphaiv);
+    gges::unscale(lapack::Shape::General, bs, betav);
     for (la_int j = 0; j < n; ++j) bwork[j] = selctg(alphar[j], alphai[j], beta[j], stake);
 
-    const la_int ijob = 0, liwork = 1;
-    const la_logical wantq = ilvsl ? 1 : 0, wantz = ilvsr ? 1 : 0;
     la_int idum = 0;
-    double pl = 0.0, pr = 0.0, dif[2] = {0.0, 0.0};
-    LAPACK_dtgsen(&ijob, &wantq, &wantz, bwork, &n, a, &lda, b, &ldb, alphar, alphai, beta, vsl, &ldvsl, vsr,
-                  &ldvsr, &sdim, &pl, &pr, dif, work + iwrk, &lw, &idum, &liwork, &ierr);
-    if (ierr == 1) info = n + 3;
+    idx m = 0;
+    if (lapack::tgsen(ilvsl, ilvsr, bwork, av, bv, alphar, alphai, beta, q, z, m, wrk, lw, &idum, 1) == 1) {
+      info = n + 3;
+    }
+    sdim = static_cast<la_int>(m);
   }
 
   // Undo the permutations on the Schur vectors.
-  const char right = 'R';
-  if (ilvsl) LAPACK_dggbak(&perm, &left, &n, &ilo, &ihi, work + ileft, work + iright, &n, vsl, &ldvsl, &ierr);
-  if (ilvsr) LAPACK_dggbak(&perm, &right, &n, &ilo, &ihi, work + ileft, work + iright, &n, vsr, &ldvsr, &ierr);
+  if (ilvsl) lapack::ggbak(lapack::Balance::Permute, Side::Left, ilo, ihi, lscale, rscale, q);
+  if (ilvsr) lapack::ggbak(lapack::Balance::Permute, Side::Right, ilo, ihi, lscale, rscale, z);
 
   // Where unscaling a complex pair's alphar (or alphai, or beta) would over- or
   // underflow, rescale (alphar, alphai, beta) so that they are of the order of the
@@ -167,15 +161,11 @@ void dggesa(char jobvsl, char jobvsr, char sort, SelectReal selctg, la_int n, do
   }
 
   // Undo the scaling: S is quasi-triangular ('H'), T triangular ('U').
-  if (as.on) {
-    lascl('H', as.to, as.norm, n, n, a, lda);
-    lascl('G', as.to, as.norm, n, 1, alphar, n);
-    lascl('G', as.to, as.norm, n, 1, alphai, n);
-  }
-  if (bs.on) {
-    lascl('U', bs.to, bs.norm, n, n, b, ldb);
-    lascl('G', bs.to, bs.norm, n, 1, beta, n);
-  }
+  gges::unscale(lapack::Shape::Hessenberg, as, av);
+  gges::unscale(lapack::Shape::General, as, alpharv);
+  gges::unscale(lapack::Shape::General, as, alphaiv);
+  gges::unscale(lapack::Shape::Upper, bs, bv);
+  gges::unscale(lapack::Shape::General, bs, betav);
 
   if (wantst) {
     // Recount on the final eigenvalues and check that the selected ones lead; a
@@ -206,6 +196,26 @@ void dggesa(char jobvsl, char jobvsr, char sort, SelectReal selctg, la_int n, do
   }
 
   work[0] = maxwrk;
+}
+
+la_int dggesa(Job jobvsl, Job jobvsr, Sort sort, SelectReal selctg, double stake, MatrixView<double> a,
+              MatrixView<double> b, idx& sdim, double* alphar, double* alphai, double* beta, MatrixView<double> vsl,
+              MatrixView<double> vsr, lapack::GgesWork<double>& w) {
+  const idx n = a.rows;
+  // The arguments dggesa would refuse are refused here, before its error handler.
+  const lapack::detail::GgesArgs g = lapack::detail::gges_args(jobvsl, jobvsr, sort, selctg != nullptr, a, b, vsl, vsr,
+                                                               dggesa_min_work(n), dggesa_min_work(n), "dggesa");
+  la_int sdim_ = 0, info = 0;
+  // dggesa's own query: its optimal size (at least its minimum).
+  double answer = 0.0;
+  dggesa(g.jobvsl, g.jobvsr, g.sort, selctg, g.n, a.data, g.lda, b.data, g.ldb, sdim_, alphar, alphai, beta,
+         vsl.data, g.ldvsl, vsr.data, g.ldvsr, &answer, -1, nullptr, info, stake);
+  w.work.resize(work_size(info == 0 ? answer : 0.0, dggesa_min_work(n)));
+  w.bwork.resize(std::max<idx>(1, n));
+  dggesa(g.jobvsl, g.jobvsr, g.sort, selctg, g.n, a.data, g.lda, b.data, g.ldb, sdim_, alphar, alphai, beta,
+         vsl.data, g.ldvsl, vsr.data, g.ldvsr, w.work.data(), to_la_int(w.work.size()), w.bwork.data(), info, stake);
+  sdim = sdim_;
+  return info;
 }
 
 }  // namespace tk

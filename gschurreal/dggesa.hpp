@@ -41,6 +41,14 @@ void dggesa(char jobvsl, char jobvsr, char sort, SelectReal selctg, la_int n, do
             la_int ldvsl, double* vsr, la_int ldvsr, double* work, la_int lwork, la_logical* bwork,
             la_int& info, const double& stake);
 
+// Typed form: the pencil and the Schur vectors as views (vsl, vsr not referenced
+// unless wanted; an empty view will do), the workspace sized by dggesa's own query
+// (at least dggesa_min_work(n)) in `work`. Returns info as above; an argument dggesa
+// would refuse is a tk::Error instead of a report to dggesa_xerbla.
+la_int dggesa(Job jobvsl, Job jobvsr, Sort sort, SelectReal selctg, double stake, MatrixView<double> a,
+              MatrixView<double> b, idx& sdim, double* alphar, double* alphai, double* beta, MatrixView<double> vsl,
+              MatrixView<double> vsr, lapack::GgesWork<double>& work);
+
 // True exactly when |alphar + i*alphai| / stake > |beta|: strict, the stake taken with
 // its sign, false when the quotient is not a number. An infinite eigenvalue
 // (beta = 0, alpha != 0) is selected for any positive stake.

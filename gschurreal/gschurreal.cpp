@@ -8,10 +8,6 @@ namespace tk {
 
 namespace {
 
-// The selection argument of LAPACK's DGGES in the workspace query, which returns
-// before any eigenvalue is selected.
-la_logical unused_selection(const double*, const double*, const double*) { return 0; }
-
 void check_square(idx rows, idx cols, idx n, const char* name) {
   if (rows != n || cols != n) throw Error(std::string("gschurreal: ") + name + " must be n by n, n = rows of A");
 }
@@ -27,36 +23,27 @@ Warnings gschurreal(ConstView<double> a, ConstView<double> b, double stake, Matr
   check_square(t.rows, t.cols, n, "T");
   check_square(q.rows, q.cols, n, "Q");
   check_square(z.rows, z.cols, n, "Z");
-  if (n == 0) return {};  // nothing to decompose; the driver would also want a workspace LAPACK does not ask for
+  if (n == 0) return {};  // an empty pencil has nothing to decompose
 
   copy(a, s);
   copy(b, t);
   const double stake_used = stake > 0 ? stake : 1.0;
 
-  const la_int n_ = to_la_int(n);
-  const la_int lds = to_la_ld(s.ld), ldt = to_la_ld(t.ld), ldq = to_la_ld(q.ld), ldz = to_la_ld(z.ld);
   Buffer<double> eig(checked_mul(3, n));  // alphar, alphai, beta
-  Buffer<la_logical> bwork(n);
   double* alphar = eig.data();
   double* alphai = alphar + n;
   double* beta = alphai + n;
-
-  // Workspace query of LAPACK's DGGES on the arrays of the real call.
-  la_int sdim = 0, info = 0;
-  double query[8] = {0.0};
-  const la_int lquery = -1;
-  const char v = 'V', sort = 'S';
-  LAPACK_dgges(&v, &v, &sort, &unused_selection, &n_, s.data, &lds, t.data, &ldt, &sdim, alphar, alphai, beta,
-               q.data, &ldq, z.data, &ldz, query, &lquery, bwork.data(), &info);
-  // LAPACK's answer may lie below what dggesa requires (it does for small n).
-  const idx lwork = work_size(info == 0 ? query[0] : 0.0, dggesa_min_work(n));
-  Buffer<double> work(lwork);
-
-  dggesa('V', 'V', 'S', &delctg, n_, s.data, lds, t.data, ldt, sdim, alphar, alphai, beta, q.data, ldq, z.data,
-         ldz, work.data(), to_la_int(lwork), bwork.data(), info, stake_used);
-  // A QZ failure leaves S, T, Q, Z as the driver left them; the warning tells the caller.
+  lapack::GgesWork<double> work;
+  idx sdim = 0;
+  const la_int info = dggesa(Job::Vec, Job::Vec, Sort::Select, &delctg, stake_used, s, t, sdim, alphar, alphai, beta,
+                             q, z, work);
   Warnings warnings;
   add_qz_status(info, n, warnings);
+  // NaN or Inf entries anywhere in A or B: NaN outputs and one qzFailed warning
+  // (LAPACK's own, when its QZ iteration failed on them), nothing else.
+  if (!all_finite(a) || !all_finite(b)) return nonfinite_decomposition(warnings, n, s, t, q, z);
+  // A QZ failure on finite entries leaves S, T, Q, Z as the driver left them; the
+  // warning tells the caller.
   return warnings;
 }
 

@@ -17,7 +17,8 @@
 //
 // Errors also: inputs that are not double matrices, A or B not N x N, an empty stake.
 // Warnings: a failed QZ iteration (qzFailed; the outputs are then not a Schur form)
-// and an ordering stopped by a refused swap (reorderFailed).
+// and an ordering stopped by a refused swap (reorderFailed); NaN or Inf entries make
+// every output NaN (qzFailed).
 #include "gschurreal/gschurreal.hpp"
 #include "mylib/mex/gateway.hpp"
 

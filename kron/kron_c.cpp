@@ -19,6 +19,8 @@ void check(ConstView<cplx> a, ConstView<cplx> b, idx rows, idx cols) {
 template <class Put>
 void kron_c_columns(ConstView<cplx> a, ConstView<cplx> b, idx c_ld, idx j0, idx j1, Put put) {
   const idx ma = a.rows, mb = b.rows, nb = b.cols;
+  // An empty product is written at once, however many empty columns a factor has.
+  if (ma == 0 || mb == 0 || nb == 0) return;
   for (idx j = j0; j < j1; ++j) {
     for (idx l = 0; l < nb; ++l) {
       const cplx* bl = b.col(l);

@@ -15,6 +15,8 @@ void check(ConstView<double> a, ConstView<double> b, MatrixView<double> c) {
 
 void tensprod_d_columns(ConstView<double> a, ConstView<double> b, MatrixView<double> c, idx j0, idx j1) {
   const idx ma = a.rows, mb = b.rows, nb = b.cols;
+  // An empty product is written at once, however many empty columns a factor has.
+  if (ma == 0 || mb == 0 || nb == 0) return;
   // Column j*nb + l of C is the column l of B scaled by each A(i, j) in turn: C is
   // written column by column, each column in one contiguous run.
   for (idx j = j0; j < j1; ++j) {

@@ -16,18 +16,16 @@ la_int abseig(ConstView<double> a, double* moduli, AbseigWork* work) {
   w.a.resize(checked_mul(n, n));
   w.wr.resize(n);
   w.wi.resize(n);
-  w.work.resize(checked_mul(3, n));
+  w.work.resize(lapack::gees_min_work(n));
   w.bwork.resize(n);
   w.wr.zero();
   w.wi.zero();
   copy(a, MatrixView<double>(w.a.data(), n, n));
 
-  const char jobvs = 'N', sort = 'N';
-  const la_int n_ = to_la_int(n), lda = to_la_ld(n), ldvs = 1, lwork = to_la_int(3 * n);
-  la_int sdim = 0, info = 0;
-  double vs = 0.0;
-  LAPACK_dgees(&jobvs, &sort, &select, &n_, w.a.data(), &lda, &sdim, w.wr.data(), w.wi.data(), &vs, &ldvs,
-               w.work.data(), &lwork, w.bwork.data(), &info);
+  idx sdim = 0;
+  const la_int info = lapack::gees(Job::NoVec, Sort::None, &select, MatrixView<double>(w.a.data(), n, n), sdim,
+                                   w.wr.data(), w.wi.data(), MatrixView<double>(), w.work.data(), w.work.size(),
+                                   w.bwork.data());
   for (idx i = 0; i < n; ++i) moduli[i] = std::sqrt(w.wr[i] * w.wr[i] + w.wi[i] * w.wi[i]);
   return info;
 }

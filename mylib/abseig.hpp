@@ -10,8 +10,9 @@ namespace tk {
 // The eigenvalue-selection function handed to dgees; never consulted (no sorting).
 la_logical select(const double* wr, const double* wi);
 
+// Work arrays of abseig, kept by callers that ask every period.
 struct AbseigWork {
-  Buffer<double> a, wr, wi, work;
+  Buffer<double> a, wr, wi, work;  // work: dgees's, 3n
   Buffer<la_logical> bwork;
 };
 

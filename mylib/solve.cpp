@@ -16,36 +16,33 @@ void check_system(ConstView<T> a, ConstView<T> b, MatrixView<T> x) {
 // gesv does: OpenBLAS runs gesv on its thread pool at every size, which makes a
 // small solve hundreds of times slower on a busy machine, while its getrf and
 // getrs keep small systems on the calling thread. The arithmetic is gesv's.
-template <class T, class Getrf, class Getrs>
-la_int solve(ConstView<T> a, ConstView<T> b, MatrixView<T> x, LuWork<T>* work, Getrf getrf, Getrs getrs) {
+template <class T>
+la_int solve(ConstView<T> a, ConstView<T> b, MatrixView<T> x, LuWork<T>* work) {
   check_system(a, b, x);
   const idx n = a.rows;
   LuWork<T> own;
   LuWork<T>& w = work ? *work : own;
   w.a.resize(checked_mul(n, n));
   w.ipiv.resize(n);
-  copy(a, MatrixView<T>(w.a.data(), n, n));
+  const MatrixView<T> lu(w.a.data(), n, n);
+  copy(a, lu);
   if (x.data != b.data || x.ld != b.ld) copy(b, x);
   if (n == 0 || x.cols == 0) return 0;
-  const la_int n_ = to_la_int(n), nrhs = to_la_int(x.cols), lda = to_la_ld(n), ldb = to_la_ld(x.ld);
-  la_int info = 0;
-  getrf(&n_, &n_, w.a.data(), &lda, w.ipiv.data(), &info);
+  // A zero pivot: no solve, X keeps B.
+  const la_int info = lapack::getrf(lu, w.ipiv.data());
   if (info != 0) return info;
-  const char trans = 'N';
-  getrs(&trans, &n_, &nrhs, w.a.data(), &lda, w.ipiv.data(), x.data, &ldb, &info);
-  return info;
+  lapack::getrs(Op::NoTrans, lu, w.ipiv.data(), x);
+  return 0;
 }
 
 }  // namespace
 
 la_int solve_lapack(ConstView<double> a, ConstView<double> b, MatrixView<double> x, LuWork<double>* work) {
-  return solve(a, b, x, work, [](auto... args) { LAPACK_dgetrf(args...); },
-               [](auto... args) { LAPACK_dgetrs(args...); });
+  return solve(a, b, x, work);
 }
 
 la_int solve_lapack_c(ConstView<cplx> a, ConstView<cplx> b, MatrixView<cplx> x, LuWork<cplx>* work) {
-  return solve(a, b, x, work, [](auto... args) { LAPACK_zgetrf(args...); },
-               [](auto... args) { LAPACK_zgetrs(args...); });
+  return solve(a, b, x, work);
 }
 
 double rcondf(ConstView<double> a, RcondWork* work) {
@@ -56,16 +53,18 @@ double rcondf(ConstView<double> a, RcondWork* work) {
   RcondWork& w = work ? *work : own;
   w.a.resize(checked_mul(n, n));
   w.ipiv.resize(n);
-  w.work.resize(checked_mul(4, n < 1 ? 1 : n));
-  w.iwork.resize(n < 1 ? 1 : n);
-  copy(a, MatrixView<double>(w.a.data(), n, n));
-  const la_int n_ = to_la_int(n), lda = to_la_ld(n);
-  const char norm = '1';
-  double anorm = LAPACK_dlange(&norm, &n_, &n_, w.a.data(), &lda, w.work.data());
-  la_int info = 0;
-  LAPACK_dgetrf(&n_, &n_, w.a.data(), &lda, w.ipiv.data(), &info);
+  w.work.resize(checked_mul(4, n));
+  w.iwork.resize(n);
+  const MatrixView<double> lu(w.a.data(), n, n);
+  copy(a, lu);
+  const double anorm = lapack::lange(Norm::One, lu);
+  // getrf's status (a zero pivot) and gecon's (newer LAPACK versions: anorm or the
+  // estimate not finite) need no action of their own: gecon estimates a singular U
+  // as rcond = 0, and a NaN or Inf anorm gives rcond NaN or 0, which every caller
+  // compares with its bound.
+  lapack::getrf(lu, w.ipiv.data());
   double rcond = 0.0;
-  LAPACK_dgecon(&norm, &n_, w.a.data(), &lda, &anorm, &rcond, w.work.data(), w.iwork.data(), &info);
+  lapack::gecon(Norm::One, lu, anorm, rcond, w.work.data(), w.iwork.data());
   return rcond;
 }
 

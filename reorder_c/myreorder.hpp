@@ -16,12 +16,14 @@
 
 namespace tk {
 
-// The warnings of a move: a position that truncates outside 1..N ("positionOutside",
-// the form then unchanged) and a swap that LAPACK refuses ("reorderFailed", two nearly
-// equal eigenvalues: the move ends there, the form still exact).
+// The warnings of a move, in every routine below: a position that truncates outside
+// 1..N ("positionOutside", the form then unchanged); a swap that LAPACK refuses
+// ("reorderFailed", two nearly equal eigenvalues: the move ends there, the form still
+// exact); NaN or Inf entries anywhere in S, T, Q or Z ("qzFailed": the form is not
+// moved and every output is NaN).
 
-// ZTGEXC with Q and Z updated, on a form whose positions `m` has accepted; a refused
-// swap is added to `out`.
+// ZTGEXC with Q and Z updated, in place, when `m` has accepted the positions and the
+// form is finite; the warnings are added to `out`.
 void move_diagonal(MatrixView<cplx> s, MatrixView<cplx> t, MatrixView<cplx> q, MatrixView<cplx> z,
                    const Move& m, Warnings& out);
 

@@ -8,14 +8,10 @@ namespace tk {
 void move_diagonal(MatrixView<cplx> s, MatrixView<cplx> t, MatrixView<cplx> q, MatrixView<cplx> z,
                    const Move& m, Warnings& out) {
   require_form<cplx>(s, t, q, z);
-  if (!m.ok()) return;
-  const la_logical yes = 1;
-  const la_int n = to_la_int(s.rows);
-  const la_int lds = to_la_ld(s.ld), ldt = to_la_ld(t.ld), ldq = to_la_ld(q.ld), ldz = to_la_ld(z.ld);
-  la_int ifst = m.ifst, ilst = m.ilst, info = 0;
+  if (nonfinite_form(s, t, q, z, out) || !m.ok()) return;
+  idx ilst = m.ilst;
   // A refused swap (info = 1) leaves the form as far as the move went.
-  LAPACK_ztgexc(&yes, &yes, &n, s.data, &lds, t.data, &ldt, q.data, &ldq, z.data, &ldz, &ifst, &ilst, &info);
-  add_move_status(info, m.ifst, m.ilst, out);
+  add_move_status(lapack::tgexc(true, true, s, t, q, z, m.ifst, ilst), m.ifst, m.ilst, out);
 }
 
 Warnings myreorder_c(ConstView<cplx> s, ConstView<cplx> t, ConstView<cplx> q, ConstView<cplx> z, double ifst,

@@ -13,7 +13,8 @@ namespace tk {
 // position ifst moved to ilst (doubles truncated toward zero) with Q, Z updated.
 // Returned warnings: the decomposition's (qzFailed, reorderFailed), then a position
 // that truncates outside 1..N (positionOutside: the ordered form is returned) or a
-// move stopped by a refused swap (reorderFailed).
+// move stopped by a refused swap (reorderFailed). NaN or Inf entries anywhere in A
+// or B make every output NaN with one qzFailed warning; nothing is moved.
 Warnings myreorder_cumqz(ConstView<double> a, ConstView<double> b, double ifst, double ilst,
                          MatrixView<cplx> s, MatrixView<cplx> t, MatrixView<cplx> q, MatrixView<cplx> z);
 

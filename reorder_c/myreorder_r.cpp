@@ -13,25 +13,12 @@ Warnings myreorder_r(MatrixView<double> s, MatrixView<double> t, MatrixView<doub
   const Move m = move_positions(ifst, ilst, s.rows, kUnchanged);
   Warnings warnings;
   add_refused(m, warnings);
-  if (!m.ok()) return warnings;
+  if (nonfinite_form(s, t, q, z, warnings) || !m.ok()) return warnings;
 
-  const la_logical yes = 1;
-  const la_int n = to_la_int(s.rows);
-  const la_int lds = to_la_ld(s.ld), ldt = to_la_ld(t.ld), ldq = to_la_ld(q.ld), ldz = to_la_ld(z.ld);
-  la_int f = m.ifst, l = m.ilst, info = 0;
-  // Workspace query; DTGEXC's minimum is 1 for N <= 1 and 4N + 16 otherwise.
-  double answer = 0;
-  const la_int query = -1;
-  LAPACK_dtgexc(&yes, &yes, &n, s.data, &lds, t.data, &ldt, q.data, &ldq, z.data, &ldz, &f, &l, &answer,
-                &query, &info);
-  if (info != 0) return warnings;
-  Buffer<double> work(work_size(answer, s.rows <= 1 ? 1 : 4 * s.rows + 16));
-  const la_int lwork = to_la_int(work.size());
-  f = m.ifst;
-  l = m.ilst;
+  idx f = m.ifst, l = m.ilst;
+  Buffer<double> work;
   // A refused swap (info = 1) leaves the form as far as the move went.
-  LAPACK_dtgexc(&yes, &yes, &n, s.data, &lds, t.data, &ldt, q.data, &ldq, z.data, &ldz, &f, &l, work.data(),
-                &lwork, &info);
+  const la_int info = lapack::tgexc(true, true, s, t, q, z, f, l, work);
   add_move_status(info, m.ifst, m.ilst, warnings);
   return warnings;
 }

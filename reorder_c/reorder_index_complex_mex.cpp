@@ -12,7 +12,8 @@
 // not N x N; empty ifst or ilst; "non-positive indeces in reordering".
 // A position that truncates outside 1..N (0.5, N + 1) returns the form unchanged
 // with a warning naming it (positionOutside); a move stopped by a refused swap (two
-// eigenvalues too close to swap) gives a warning too (reorderFailed).
+// eigenvalues too close to swap) gives a warning too (reorderFailed); NaN or Inf
+// entries make every output NaN (qzFailed).
 #include "reorder_c/reorder_index_mex.hpp"
 #include "reorder_c/myreorder.hpp"
 

@@ -10,7 +10,8 @@
 //
 // A position that truncates outside 1..N returns the ordered form with a warning
 // naming it (positionOutside); a failed QZ iteration (qzFailed), an ordering or a
-// move stopped by a refused swap (reorderFailed) are warnings too.
+// move stopped by a refused swap (reorderFailed) are warnings too; NaN or Inf entries
+// make every output NaN (qzFailed).
 //
 // Errors: the argument counts (exactly 4 outputs and 4 inputs); inputs that are
 // not double matrices; A or B not N x N; empty ifst or ilst.

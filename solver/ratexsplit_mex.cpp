@@ -9,7 +9,10 @@
 //   moduli  real n x k: the moduli |T_ii / S_ii| of the generalized eigenvalues in
 //           the stable-first order in its first n elements, zeros elsewhere
 //   A singular block gives two warnings ("Rank condition violated zt22", "... s11"
-//   or "... z11", then LAPACK's status) and F = P = 0; moduli are still returned.
+//   or "... z11", then LAPACK's status; rankCondition) and F = P = 0; moduli are
+//   still returned. NaN or Inf entries in A or B, or a failed QZ iteration, give
+//   F, P and moduli all NaN with a warning (qzFailed); a stable-first ordering
+//   stopped by a refused swap is a warning too (reorderFailed).
 //
 // Errors: "Wrong # of outputs and/or inputs (3l,3r)" unless 3 outputs and 3 inputs;
 // inputs that are not double matrices; v without columns or with rows not half
@@ -39,9 +42,8 @@ void body(mex::Call& c) {
   MatrixView<double> f = mex::real_out(c, 0, m, m);
   MatrixView<double> p = mex::real_out(c, 1, m, m);
   MatrixView<double> moduli = mex::real_out(c, 2, n, k);
-  const std::vector<std::string> warnings =
-      solve_muc_f(a.view(), b.view(), stake, f, p, MatrixView<double>(moduli.data, n, 1));
-  for (const std::string& text : warnings) mex::warn("rankCondition", text);
+  const Warnings warnings = solve_muc_f(a.view(), b.view(), stake, f, p, MatrixView<double>(moduli.data, n, 1));
+  for (const Warning& w : warnings) mex::warn(w.kind.c_str(), w.text);
 }
 
 }  // namespace

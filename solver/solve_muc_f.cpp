@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "mylib/matrixmul.hpp"
+#include "mylib/schur_status.hpp"
 #include "mylib/writeformat.hpp"
 
 namespace tk {
@@ -40,8 +41,8 @@ std::string solve_status_text(la_int status) {
   return i5_left(static_cast<long long>(status), 40);
 }
 
-std::vector<std::string> solve_muc_f(ConstView<double> a, ConstView<double> b, double stake, MatrixView<double> f,
-                                     MatrixView<double> p, MatrixView<double> moduli, SolveMucWork* work) {
+Warnings solve_muc_f(ConstView<double> a, ConstView<double> b, double stake, MatrixView<double> f,
+                     MatrixView<double> p, MatrixView<double> moduli, SolveMucWork* work) {
   const idx n = a.rows;
   const idx m = f.rows;
   check_shape(a.rows, a.cols, n, n, "A");
@@ -54,8 +55,13 @@ std::vector<std::string> solve_muc_f(ConstView<double> a, ConstView<double> b, d
   set_zero(f);
   set_zero(p);
   set_zero(moduli);
-  std::vector<std::string> warnings;
+  Warnings warnings;
   if (n == 0) return warnings;
+  // NaN or Inf entries anywhere in A or B: no decomposition, every output NaN.
+  if (!all_finite(a) || !all_finite(b)) {
+    nonfinite_result({f, p, moduli}, nonfinite_text("A or B", n, "F, P and the moduli"), warnings);
+    return warnings;
+  }
 
   SolveMucWork local;
   SolveMucWork& w = work ? *work : local;
@@ -67,9 +73,16 @@ std::vector<std::string> solve_muc_f(ConstView<double> a, ConstView<double> b, d
   MatrixView<cplx> w21(w.blocks.data(), m, m), w22(w.blocks.data() + mm, m, m), x(w.blocks.data() + 2 * mm, m, m),
       y(w.blocks.data() + 3 * mm, m, m), v(w.blocks.data() + 4 * mm, m, m);
 
-  // The decomposition's warnings (a failed QZ iteration, a refused swap) are not
-  // reported by the solver, whose warnings are the rank conditions below.
-  gschur(a, b, stake, GschurBuild::Solver, s, t, q, z, &w.qz);
+  // A failed QZ iteration leaves no Schur form to solve on: every output NaN, the
+  // decomposition's warning said why. A refused swap in the stable-first ordering is
+  // passed on, the solution computed on the form as far as it was ordered.
+  warnings = gschur(a, b, stake, GschurBuild::Solver, s, t, q, z, &w.qz);
+  if (has_warning(warnings, "qzFailed")) {
+    set_nan({f, p, moduli});
+    for (Warning& x : warnings)
+      if (x.kind == "qzFailed") x.text += "; F, P and the moduli are returned as NaN";
+    return warnings;
+  }
 
   for (idx i = 0; i < n; ++i) moduli(i, 0) = smith_modulus(t(i, i), s(i, i));
 
@@ -83,8 +96,8 @@ std::vector<std::string> solve_muc_f(ConstView<double> a, ConstView<double> b, d
   const ConstView<cplx> s11 = s.block(0, 0, m, m), t11 = t.block(0, 0, m, m), z11 = z.block(0, 0, m, m);
 
   auto failed = [&](const char* message, la_int status) {
-    warnings.emplace_back(message);
-    warnings.push_back(solve_status_text(status));
+    warnings.push_back({"rankCondition", message});
+    warnings.push_back({"rankCondition", solve_status_text(status)});
     return warnings;
   };
 

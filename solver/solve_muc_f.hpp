@@ -11,9 +11,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "gschur/gschur.hpp"
+#include "mylib/core/error.hpp"
 #include "mylib/core/matrix.hpp"
 #include "mylib/solve.hpp"
 
@@ -30,11 +30,13 @@ struct SolveMucWork {
 // A, B real n x n with n = 2m; F, P real m x m; moduli n x 1 (|T_ii / S_ii|, by
 // Smith's division: not a number when S_ii = 0). stake is handed to the QZ driver.
 // F, P and moduli are zeroed first; moduli are written before any solve. A singular
-// block stops the computation with F = P = 0 and returns its two warnings (the
-// block's message, then LAPACK's status as a Fortran I5 field, left-adjusted in 40
-// characters); on success no warnings are returned.
-std::vector<std::string> solve_muc_f(ConstView<double> a, ConstView<double> b, double stake, MatrixView<double> f,
-                                     MatrixView<double> p, MatrixView<double> moduli, SolveMucWork* work = nullptr);
+// block stops the computation with F = P = 0 and returns its two warnings (kind
+// "rankCondition": the block's message, then LAPACK's status as a Fortran I5 field,
+// left-adjusted in 40 characters). NaN or Inf entries anywhere in A or B, or a failed
+// QZ iteration, make F, P and moduli NaN with one "qzFailed" warning; a refused swap
+// in the ordering is passed on ("reorderFailed"). On success no warnings are returned.
+Warnings solve_muc_f(ConstView<double> a, ConstView<double> b, double stake, MatrixView<double> f,
+                     MatrixView<double> p, MatrixView<double> moduli, SolveMucWork* work = nullptr);
 
 // The status text of a failed solve: format_i5(status), leading blanks removed,
 // padded with blanks to 40 characters.

@@ -28,6 +28,9 @@
 %                    1): LAPACK refused to swap two neighbouring eigenvalues ...":
 %                    the outputs hold the form as far as the reordering went,
 %                    still exact, not fully ordered
+%     qzFailed       NaN or Inf entries anywhere in S, T, Q or Z: "S, T, Q or Z
+%                    holds NaN or Inf entries (N = 3): the reordered S, T, Q and
+%                    Z are returned as NaN"; nothing is reordered
 %   Errors (identifiers ratexmex:reorder_thresh:<kind>):
 %     nargs        "Wrong number of outputs and/or inputs: remember to give stake
 %                  for reordering" unless 4 outputs and at least 5 inputs

@@ -112,15 +112,11 @@ Form lapack_form(const Matrix<double>& a, const Matrix<double>& b) {
     f.s.data()[k] = a.data()[k];
     f.t.data()[k] = b.data()[k];
   }
-  const la_int n_ = la_int(n), ld = la_int(std::max<idx>(1, n)), lwork = la_int(std::max<idx>(1, 2 * n));
-  std::vector<cplx> e(2 * n + 1), work(lwork);
-  std::vector<double> rwork(8 * n + 1);
-  std::vector<la_logical> bwork(n + 1);
-  la_int sdim = 0, info = 0;
-  const char v = 'V', no = 'N';
-  auto none = [](const cplx*, const cplx*) -> la_logical { return 0; };
-  LAPACK_zgges(&v, &v, &no, +none, &n_, f.s.data(), &ld, f.t.data(), &ld, &sdim, e.data(), e.data() + n, f.q.data(),
-               &ld, f.z.data(), &ld, work.data(), &lwork, rwork.data(), bwork.data(), &info);
+  std::vector<cplx> e(2 * n + 1);
+  tk::lapack::GgesWork<cplx> w;
+  idx sdim = 0;
+  const la_int info = tk::lapack::gges(tk::Job::Vec, tk::Job::Vec, tk::Sort::None, nullptr, f.s, f.t, sdim, e.data(),
+                                       e.data() + n, f.q, f.z, w);
   EXPECT_EQ(info, 0);
   return f;
 }
@@ -153,7 +149,8 @@ using Gschur = spy::NoXerbla;
 
 }  // namespace
 
-// The test forms on the Part's special diagonal pairs (S_ii, T_ii).
+// The test forms on the diagonal pairs (S_ii, T_ii) at their edges: a zero S or T, equal
+// moduli, a quotient equal to the stake, negative and zero stakes, huge entries.
 TEST(ThreshSelects, Cases) {
   const double inf = std::numeric_limits<double>::infinity();
   struct Case {
@@ -302,7 +299,8 @@ TEST_F(Gschur, NegativeStakeAndWorkReuse) {
   }
 }
 
-// The Part's two-by-two cases, and a triangular pencil with an infinite eigenvalue.
+// Two-by-two diagonal pencils in both orders, and a triangular pencil with an infinite
+// eigenvalue.
 TEST_F(Gschur, SmallCases) {
   Matrix<double> a = Matrix<double>::zeros(2, 2), b = Matrix<double>::zeros(2, 2);
   b(0, 0) = b(1, 1) = 1.0;

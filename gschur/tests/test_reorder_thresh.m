@@ -64,11 +64,11 @@
 %! p = tk_malformed (@reorder_thresh, {S, T, Q', Z, 1}, 4);
 %! assert (isempty (p), strjoin (p, "\n"));
 
-%!test  # a swap LAPACK refuses (a NaN above the diagonal) is a warning; the outputs are
+%!test  # a swap LAPACK refuses (one that would overflow) is a warning; the outputs are
 %! # what the reordering left; an ordinary reordering gives no warning
 %! I = eye (2);
 %! lastwarn ("", "");
-%! [w, S2] = tk_warnings (@() reorder_thresh ([2 NaN; 0 0.5], I, I, I, 1), 4);
+%! [w, S2] = tk_warnings (@() reorder_thresh ([1e300 1e300; 0 -1e299], 1e300 * I, I, I, 1), 4);
 %! [~, id] = lastwarn ();
 %! assert (id, "ratexmex:reorder_thresh:reorderFailed");
 %! assert (numel (w) == 1 && ! isempty (regexp (w{1}, ['^the reordering by the stake stopped early \(LAPACK status 1\): ' ...

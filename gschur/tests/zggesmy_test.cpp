@@ -115,24 +115,18 @@ la_logical select_by_global_stake(const cplx* alpha, const cplx* beta) {
 
 // norm / to of ZGGES's scaling of an n x n matrix, 1 when it does not scale.
 double scale_ratio(const std::vector<cplx>& x, la_int n) {
-  const char m = 'M', p = 'P', s = 'S';
-  std::vector<double> rwork(n);
-  const double norm = LAPACK_zlange(&m, &n, &n, x.data(), &n, rwork.data());
-  const double smlnum = std::sqrt(LAPACK_dlamch(&s)) / LAPACK_dlamch(&p), bignum = 1.0 / smlnum;
+  const double norm = tk::lapack::lange(tk::Norm::Max, tk::ConstView<cplx>(x.data(), n, n));
+  const double smlnum = std::sqrt(tk::lapack::lamch('S')) / tk::lapack::lamch('P'), bignum = 1.0 / smlnum;
   if (norm > 0.0 && norm < smlnum) return norm / smlnum;
   if (norm > bignum) return norm / bignum;
   return 1.0;
 }
 
+tk::Job job_of(char c) { return tk::job_upper(c) == 'V' ? tk::Job::Vec : tk::Job::NoVec; }
+tk::Sort sort_of(char c) { return tk::job_upper(c) == 'S' ? tk::Sort::Select : tk::Sort::None; }
+
 la_int lapack_query(const char* job, la_int n) {
-  std::vector<cplx> x(std::max<la_int>(1, n * n)), e(std::max<la_int>(1, n));
-  std::vector<double> rw(std::max<la_int>(1, 8 * n));
-  std::vector<la_logical> bw(std::max<la_int>(1, n));
-  cplx w = 0.0;
-  la_int sdim = 0, info = 0, lw = -1, ld = std::max<la_int>(1, n);
-  LAPACK_zgges(&job[0], &job[1], &job[2], &select_by_global_stake, &n, x.data(), &ld, x.data(), &ld, &sdim,
-               e.data(), e.data(), x.data(), &ld, x.data(), &ld, &w, &lw, rw.data(), bw.data(), &info);
-  return static_cast<la_int>(w.real());
+  return la_int(tk::lapack::gges_lwork<cplx>(job_of(job[0]), job_of(job[1]), sort_of(job[2]), n));
 }
 
 Result run_lapack(const Pencil& p, const char* job, double stake, la_int lwork, la_int pad = 0) {
@@ -145,9 +139,15 @@ Result run_lapack(const Pencil& p, const char* job, double stake, la_int lwork, 
   g_fix_a = scale_ratio(p.a, n);
   g_fix_b = scale_ratio(p.b, n);
   g_first_pass = n;
-  LAPACK_zgges(&job[0], &job[1], &job[2], &select_by_global_stake, &n, r.a.data(), &r.lda, r.b.data(), &r.ldb,
-               &r.sdim, r.alpha.data(), r.beta.data(), r.vsl.data(), &r.ldq, r.vsr.data(), &r.ldz, work.data(),
-               &lwork, rwork.data(), bwork.data(), &r.info);
+  const tk::Job jl = job_of(job[0]), jr = job_of(job[1]);
+  const la_int nl = jl == tk::Job::Vec ? n : 0, nr = jr == tk::Job::Vec ? n : 0;
+  tk::idx sdim = r.sdim;
+  r.info = tk::lapack::gges(jl, jr, sort_of(job[2]), &select_by_global_stake,
+                            tk::MatrixView<cplx>(r.a.data(), n, n, r.lda), tk::MatrixView<cplx>(r.b.data(), n, n, r.ldb),
+                            sdim, r.alpha.data(), r.beta.data(), tk::MatrixView<cplx>(r.vsl.data(), nl, nl, r.ldq),
+                            tk::MatrixView<cplx>(r.vsr.data(), nr, nr, r.ldz), work.data(), lwork, rwork.data(),
+                            bwork.data());
+  r.sdim = la_int(sdim);
   return r;
 }
 
@@ -381,4 +381,43 @@ TEST(Delctg, Cases) {
     EXPECT_EQ(tk::delctg(k.alpha, k.beta, k.stake), k.expect)
         << "alpha " << k.alpha << ", beta " << k.beta << ", stake " << k.stake;
   }
+}
+
+// The typed form: its workspace sized by zggesmy's own query, the bits of the raw call
+// at that size; an argument zggesmy would refuse is an error, never a report.
+TEST(Zggesmy, TypedFormSizesByItsOwnQuery) {
+  ErrorRecorder rec;
+  for (la_int n : {1, 6, 30}) {
+    const Pencil p = make_pencil(n, Kind::Random, 900 + n);
+    cplx answer = 0.0;
+    Result q = start(p);
+    tk::zggesmy('V', 'V', 'S', &tk::delctg, n, q.a.data(), n, q.b.data(), n, q.sdim, q.alpha.data(), q.beta.data(),
+                q.vsl.data(), n, q.vsr.data(), n, &answer, -1, nullptr, nullptr, q.info, 1.3);
+    const la_int lwork = la_int(tk::work_size(answer.real(), tk::zggesmy_min_work(n)));
+    const Result raw = run_zggesmy(p, "VVS", 1.3, lwork);
+    Result t = start(p);
+    tk::lapack::GgesWork<cplx> w;
+    tk::idx sdim = -1;
+    const la_int info = tk::zggesmy(tk::Job::Vec, tk::Job::Vec, tk::Sort::Select, &tk::delctg, 1.3,
+                                    tk::MatrixView<cplx>(t.a.data(), n, n), tk::MatrixView<cplx>(t.b.data(), n, n),
+                                    sdim, t.alpha.data(), t.beta.data(), tk::MatrixView<cplx>(t.vsl.data(), n, n),
+                                    tk::MatrixView<cplx>(t.vsr.data(), n, n), w);
+    EXPECT_EQ(w.work.size(), lwork) << "n = " << n;
+    EXPECT_EQ(info, raw.info);
+    EXPECT_EQ(sdim, raw.sdim);
+    EXPECT_TRUE(same_bits(t.a, raw.a) && same_bits(t.b, raw.b) && same_bits(t.vsl, raw.vsl) &&
+                same_bits(t.vsr, raw.vsr) && same_bits(t.alpha, raw.alpha) && same_bits(t.beta, raw.beta))
+        << "n = " << n << ": the typed form differs from the raw call";
+  }
+  std::vector<cplx> x(9), e(3);
+  tk::lapack::GgesWork<cplx> w;
+  tk::idx sdim = 0;
+  const tk::MatrixView<cplx> good(x.data(), 3, 3), low_ld(x.data(), 3, 3, 2), narrow(x.data(), 3, 2);
+  EXPECT_THROW(tk::zggesmy(tk::Job::Vec, tk::Job::Vec, tk::Sort::Select, &tk::delctg, 1.0, low_ld, good, sdim,
+                           e.data(), e.data(), good, good, w),
+               tk::Error);
+  EXPECT_THROW(tk::zggesmy(tk::Job::Vec, tk::Job::Vec, tk::Sort::Select, &tk::delctg, 1.0, good, good, sdim,
+                           e.data(), e.data(), narrow, good, w),
+               tk::Error);
+  EXPECT_TRUE(rec.args.empty()) << "a refused argument reached the error handler";
 }

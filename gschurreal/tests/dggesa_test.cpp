@@ -105,14 +105,11 @@ Result start(const Pencil& p, la_int pad = 0) {
   return r;
 }
 
+tk::Job job_of(char c) { return tk::job_upper(c) == 'V' ? tk::Job::Vec : tk::Job::NoVec; }
+tk::Sort sort_of(char c) { return tk::job_upper(c) == 'S' ? tk::Sort::Select : tk::Sort::None; }
+
 la_int lapack_query(const char* job, la_int n) {
-  std::vector<double> x(std::max<la_int>(1, n * n)), e(std::max<la_int>(1, n));
-  std::vector<la_logical> bw(std::max<la_int>(1, n));
-  double w = 0.0;
-  la_int sdim = 0, info = 0, lw = -1, ld = std::max<la_int>(1, n);
-  LAPACK_dgges(&job[0], &job[1], &job[2], &select_by_global_stake, &n, x.data(), &ld, x.data(), &ld, &sdim,
-               e.data(), e.data(), e.data(), x.data(), &ld, x.data(), &ld, &w, &lw, bw.data(), &info);
-  return static_cast<la_int>(w);
+  return la_int(tk::lapack::gges_lwork<double>(job_of(job[0]), job_of(job[1]), sort_of(job[2]), n));
 }
 
 Result run_lapack(const Pencil& p, const char* job, double stake, la_int lwork, la_int pad = 0) {
@@ -121,9 +118,15 @@ Result run_lapack(const Pencil& p, const char* job, double stake, la_int lwork, 
   std::vector<double> work(lwork);
   std::vector<la_logical> bwork(std::max<la_int>(1, n));
   g_stake = stake;
-  LAPACK_dgges(&job[0], &job[1], &job[2], &select_by_global_stake, &n, r.a.data(), &r.lda, r.b.data(), &r.ldb,
-               &r.sdim, r.alphar.data(), r.alphai.data(), r.beta.data(), r.vsl.data(), &r.ldq, r.vsr.data(),
-               &r.ldz, work.data(), &lwork, bwork.data(), &r.info);
+  const tk::Job jl = job_of(job[0]), jr = job_of(job[1]);
+  const la_int nl = jl == tk::Job::Vec ? n : 0, nr = jr == tk::Job::Vec ? n : 0;
+  tk::idx sdim = r.sdim;
+  r.info = tk::lapack::gges(jl, jr, sort_of(job[2]), &select_by_global_stake,
+                            tk::MatrixView<double>(r.a.data(), n, n, r.lda),
+                            tk::MatrixView<double>(r.b.data(), n, n, r.ldb), sdim, r.alphar.data(), r.alphai.data(),
+                            r.beta.data(), tk::MatrixView<double>(r.vsl.data(), nl, nl, r.ldq),
+                            tk::MatrixView<double>(r.vsr.data(), nr, nr, r.ldz), work.data(), lwork, bwork.data());
+  r.sdim = la_int(sdim);
   return r;
 }
 
@@ -396,4 +399,45 @@ TEST(Delctg, Cases) {
     EXPECT_EQ(tk::delctg(k.ar, k.ai, k.beta, k.stake), k.expect)
         << "alphar " << k.ar << ", alphai " << k.ai << ", beta " << k.beta << ", stake " << k.stake;
   }
+}
+
+// The typed form: its workspace sized by dggesa's own query, the bits of the raw call
+// at that size; an argument dggesa would refuse is an error, never a report.
+TEST(Dggesa, TypedFormSizesByItsOwnQuery) {
+  ErrorRecorder rec;
+  for (la_int n : {1, 6, 30}) {
+    const Pencil p = make_pencil(n, Kind::Random, 900 + n);
+    double answer = 0.0;
+    Result q = start(p);
+    tk::dggesa('V', 'V', 'S', &tk::delctg, n, q.a.data(), n, q.b.data(), n, q.sdim, q.alphar.data(),
+               q.alphai.data(), q.beta.data(), q.vsl.data(), n, q.vsr.data(), n, &answer, -1, nullptr, q.info, 1.3);
+    const la_int lwork = la_int(tk::work_size(answer, tk::dggesa_min_work(n)));
+    const Result raw = run_dggesa(p, "VVS", 1.3, lwork);
+    Result t = start(p);
+    tk::lapack::GgesWork<double> w;
+    tk::idx sdim = -1;
+    const la_int info = tk::dggesa(tk::Job::Vec, tk::Job::Vec, tk::Sort::Select, &tk::delctg, 1.3,
+                                   tk::MatrixView<double>(t.a.data(), n, n), tk::MatrixView<double>(t.b.data(), n, n),
+                                   sdim, t.alphar.data(), t.alphai.data(), t.beta.data(),
+                                   tk::MatrixView<double>(t.vsl.data(), n, n), tk::MatrixView<double>(t.vsr.data(), n, n),
+                                   w);
+    EXPECT_EQ(w.work.size(), lwork) << "n = " << n;
+    EXPECT_EQ(info, raw.info);
+    EXPECT_EQ(sdim, raw.sdim);
+    EXPECT_TRUE(same_bits(t.a, raw.a) && same_bits(t.b, raw.b) && same_bits(t.vsl, raw.vsl) &&
+                same_bits(t.vsr, raw.vsr) && same_bits(t.alphar, raw.alphar) && same_bits(t.alphai, raw.alphai) &&
+                same_bits(t.beta, raw.beta))
+        << "n = " << n << ": the typed form differs from the raw call";
+  }
+  std::vector<double> x(9), e(3);
+  tk::lapack::GgesWork<double> w;
+  tk::idx sdim = 0;
+  const tk::MatrixView<double> good(x.data(), 3, 3), low_ld(x.data(), 3, 3, 2), narrow(x.data(), 3, 2);
+  EXPECT_THROW(tk::dggesa(tk::Job::Vec, tk::Job::Vec, tk::Sort::Select, &tk::delctg, 1.0, good, low_ld, sdim, e.data(),
+                          e.data(), e.data(), good, good, w),
+               tk::Error);
+  EXPECT_THROW(tk::dggesa(tk::Job::Vec, tk::Job::Vec, tk::Sort::Select, &tk::delctg, 1.0, good, good, sdim, e.data(),
+                          e.data(), e.data(), good, narrow, w),
+               tk::Error);
+  EXPECT_TRUE(rec.args.empty()) << "a refused argument reached the error handler";
 }

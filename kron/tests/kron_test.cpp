@@ -3,6 +3,7 @@
 // sequential one (same bits), the complex product into pairs and into split parts.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -154,4 +155,28 @@ TEST(KronC, OutputOfTheWrongShapeIsAnError) {
   EXPECT_THROW(tk::kron_c(a, b, c), tk::Error);
   Matrix<double> re(6, 6), im(6, 5);
   EXPECT_THROW(tk::kron_c(a, b, re, im), tk::Error);
+}
+
+// An empty factor with 10^12 columns, on either side: the empty product at once
+// (no pass over the empty columns), in every form.
+TEST(Kron, EmptyFactorWithHugeCounts) {
+  const idx huge = idx(1000000) * 1000000;
+  std::mt19937 gen(3);
+  const Matrix<double> a = random_matrix<double>(2, 2, gen);
+  const Matrix<cplx> ac = random_matrix<cplx>(2, 2, gen);
+  const tk::ConstView<double> e(nullptr, 0, huge);
+  const tk::ConstView<cplx> ec(nullptr, 0, huge);
+  const tk::MatrixView<double> c(nullptr, 0, 2 * huge);
+  const tk::MatrixView<cplx> cc(nullptr, 0, 2 * huge);
+  const auto start = std::chrono::steady_clock::now();
+  tk::tensprod_d(a, e, c);
+  tk::tensprod_d(e, a, c);
+  tk::tensprod_d_threaded(a, e, c);
+  tk::tensprod_d_threaded(e, a, c);
+  tk::kron_c(ac, ec, cc);
+  tk::kron_c(ec, ac, cc);
+  tk::kron_c(ac, ec, c, c);
+  tk::kron_c(ec, ac, c, c);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(seconds, 5.0) << "the empty products took " << seconds << " s";
 }

@@ -57,3 +57,14 @@
 %!   assert (strcmp (r{1}, "1"), "OMP_NUM_THREADS=%d: the product differs from kron", threads);
 %!   assert (str2double (r{2}) <= threads - 1, "OMP_NUM_THREADS=%d: %s threads started", threads, r{2});
 %! endfor
+
+%!test  # an empty factor with 10^12 columns gives the empty product at once, without a
+%! # pass over its empty columns (in a child bounded to 60 s)
+%! code = ["t = tic;" ...
+%!         "s = {size(tensprod_c ([1 2i; 3 4], zeros (0, 1e12))), size(tensprod_c (zeros (0, 1e12), [1 2i; 3 4]))};" ...
+%!         "printf ('TK_RESULT %s %.1f\\n', mat2str ([s{:}]), toc (t));"];
+%! [status, out] = tk_child (code, {fileparts(which ("tensprod_c"))}, {}, 60);
+%! r = regexp (out, 'TK_RESULT (\[[^\]]*\]) ([\d.]+)', "tokens", "once");
+%! assert (status == 0 && ! isempty (r), "status %d (124 or 137: the time ran out)\n%s", status, out);
+%! assert (r{1}, mat2str ([0 2e12 0 2e12]));
+%! assert (str2double (r{2}) < 10, "the empty products took %s s", r{2});

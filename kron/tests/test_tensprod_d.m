@@ -47,3 +47,15 @@
 %!   msg = tk_errmsg (@() f{1} (a, a.'));
 %!   assert (! isempty (regexp (msg, '^failed to allocate \d+ bytes of memory$', 'once')), msg);
 %! endfor
+
+%!test  # an empty factor with 10^12 (10^9 for 32-bit counts) columns gives the empty
+%! # product at once, without a pass over its empty columns (in a child bounded to 60 s)
+%! code = ["t = tic;" ...
+%!         "s = {size(tensprod_d ([1 2; 3 4], zeros (0, 1e12))), size(tensprod_d (zeros (0, 1e12), [1 2; 3 4]))," ...
+%!         "     size(tensprod_d_f ([1 2; 3 4], zeros (0, 1e9))), size(tensprod_d_f (zeros (0, 1e9), [1; 2]))};" ...
+%!         "printf ('TK_RESULT %s %.1f\\n', mat2str ([s{:}]), toc (t));"];
+%! [status, out] = tk_child (code, {fileparts(which ("tensprod_d"))}, {}, 60);
+%! r = regexp (out, 'TK_RESULT (\[[^\]]*\]) ([\d.]+)', "tokens", "once");
+%! assert (status == 0 && ! isempty (r), "status %d (124 or 137: the time ran out)\n%s", status, out);
+%! assert (r{1}, mat2str ([0 2e12 0 2e12 0 2e9 0 1e9]));
+%! assert (str2double (r{2}) < 10, "the empty products took %s s", r{2});

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <complex>
 #include <cstddef>
 #include <cstring>
@@ -144,6 +145,27 @@ void copy(ConstView<T> src, MatrixView<T> dst) {
 template <class T>
 void set_zero(MatrixView<T> a) {
   for (idx j = 0; j < a.cols; ++j) std::fill_n(a.col(j), a.rows, T(0));
+}
+
+// a <- v in every element.
+template <class T>
+void fill(MatrixView<T> a, const T& v) {
+  for (idx j = 0; j < a.cols; ++j) std::fill_n(a.col(j), a.rows, v);
+}
+
+inline bool is_finite(double x) { return std::isfinite(x); }
+inline bool is_finite(const std::complex<double>& x) { return std::isfinite(x.real()) && std::isfinite(x.imag()); }
+
+// Whether no element is NaN or Inf (for a complex element, neither part); for views
+// of T and of const T.
+template <class T>
+bool all_finite(MatrixView<T> a) {
+  for (idx j = 0; j < a.cols; ++j) {
+    const T* c = a.col(j);
+    for (idx i = 0; i < a.rows; ++i)
+      if (!is_finite(c[i])) return false;
+  }
+  return true;
 }
 
 template <class T>

@@ -14,29 +14,10 @@ namespace tk {
 // argument, the name's length.
 using XerblaHandler = void (*)(const char* srname, const la_int* info, std::size_t srname_len);
 
+// LAPACK's own XERBLA, the drivers' handler unless a caller replaces it.
+constexpr XerblaHandler lapack_xerbla() { return &LAPACK_GLOBAL(xerbla, XERBLA); }
+
 namespace gges {
-
-// x <- x * (cto / cfrom) on an m x n block of the given type ('G', 'U', 'H'), as
-// xLASCL does it (without over- or underflow).
-inline void lascl(char type, double cfrom, double cto, la_int m, la_int n, double* x, la_int ldx) {
-  const la_int zero = 0;
-  la_int ierr = 0;
-  LAPACK_dlascl(&type, &zero, &zero, &cfrom, &cto, &m, &n, x, &ldx, &ierr);
-}
-inline void lascl(char type, double cfrom, double cto, la_int m, la_int n, cplx* x, la_int ldx) {
-  const la_int zero = 0;
-  la_int ierr = 0;
-  LAPACK_zlascl(&type, &zero, &zero, &cfrom, &cto, &m, &n, x, &ldx, &ierr);
-}
-
-inline double max_abs(la_int n, const double* x, la_int ldx, double* work) {
-  const char max_norm = 'M';
-  return LAPACK_dlange(&max_norm, &n, &n, x, &ldx, work);
-}
-inline double max_abs(la_int n, const cplx* x, la_int ldx, double* work) {
-  const char max_norm = 'M';
-  return LAPACK_zlange(&max_norm, &n, &n, x, &ldx, work);
-}
 
 // The range [smlnum, bignum] the QZ iteration works in, and the safe minimum and
 // maximum it is derived from (DLAMCH "S", adjusted by DLABAD).
@@ -44,12 +25,11 @@ struct Range {
   double safmin, safmax, smlnum, bignum;
 };
 inline Range working_range() {
-  const char prec = 'P', safe = 'S';
-  const double eps = LAPACK_dlamch(&prec);
+  const double eps = lapack::lamch('P');
   Range r;
-  r.safmin = LAPACK_dlamch(&safe);
+  r.safmin = lapack::lamch('S');
   r.safmax = 1.0 / r.safmin;
-  LAPACK_GLOBAL(dlabad, DLABAD)(&r.safmin, &r.safmax);
+  lapack::labad(r.safmin, r.safmax);
   r.smlnum = std::sqrt(r.safmin) / eps;
   r.bignum = 1.0 / r.smlnum;
   return r;
@@ -63,9 +43,9 @@ struct Scaling {
 };
 
 template <class T>
-Scaling scale_into_range(la_int n, T* x, la_int ldx, const Range& r, double* work) {
+Scaling scale_into_range(MatrixView<T> x, const Range& r) {
   Scaling s;
-  s.norm = max_abs(n, x, ldx, work);
+  s.norm = lapack::lange(Norm::Max, ConstView<T>(x));
   if (s.norm > 0.0 && s.norm < r.smlnum) {
     s.to = r.smlnum;
     s.on = true;
@@ -73,8 +53,14 @@ Scaling scale_into_range(la_int n, T* x, la_int ldx, const Range& r, double* wor
     s.to = r.bignum;
     s.on = true;
   }
-  if (s.on) lascl('G', s.norm, s.to, n, n, x, ldx);
+  if (s.on) lapack::lascl(lapack::Shape::General, s.norm, s.to, x);
   return s;
+}
+
+// x <- x * (norm / to): a matrix or an eigenvalue vector back at the caller's scale.
+template <class T>
+void unscale(lapack::Shape shape, const Scaling& s, MatrixView<T> x) {
+  if (s.on) lapack::lascl(shape, s.to, s.norm, x);
 }
 
 // The driver's status after a failed QZ iteration with status ierr.

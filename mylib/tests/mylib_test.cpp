@@ -359,8 +359,7 @@ TEST(Abseig, ProductOfModuliIsAbsDeterminant) {
   // |det A| from the LU factors
   Matrix<double> lu = clone(a);
   std::vector<tk::la_int> ipiv(7);
-  tk::la_int n = 7, info = 0;
-  LAPACK_dgetrf(&n, &n, lu.data(), &n, ipiv.data(), &info);
+  ASSERT_EQ(tk::lapack::getrf(lu, ipiv.data()), 0);
   double det = 1.0, prod = 1.0;
   for (idx i = 0; i < 7; ++i) {
     det *= std::abs(lu(i, i));

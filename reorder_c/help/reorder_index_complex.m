@@ -27,6 +27,9 @@
 %     reorderFailed    "moving position 3 to 1 stopped early (LAPACK status 1):
 %                      LAPACK refused to swap two neighbouring eigenvalues ...":
 %                      the form holds as far as the move went, still exact
+%     qzFailed         NaN or Inf entries anywhere in S, T, Q or Z: "S, T, Q or
+%                      Z holds NaN or Inf entries (N = 3): the reordered S, T, Q
+%                      and Z are returned as NaN"; nothing is moved
 %   Errors (identifiers ratexmex:reorder_index_complex:<kind>):
 %     nargs        "Wrong number of outputs and/or inputs: need 4 outputs and 6
 %                  inputs (S, T, Q, Z, ifst, ilst)"

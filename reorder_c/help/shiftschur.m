@@ -24,8 +24,12 @@
 %                      outside 1..3: the ordered form is returned"; the ordered
 %                      form without the move is returned
 %     qzFailed         "the QZ iteration failed (...)": the outputs are not a
-%                      generalized Schur form
-%     reorderFailed    a swap refused (two eigenvalues too close), in the
+%                      generalized Schur form. NaN or Inf entries anywhere in A
+%                      or B make every output NaN, with that warning when the
+%                      iteration failed on them, else "A or B holds NaN or Inf
+%                      entries (N = 3): ..."; nothing is moved
+%     reorderFailed    a swap refused (two eigenvalues too close, or too large
+%                      to swap without overflow), in the
 %                      ordering ("the ordering by the stake stopped early ...")
 %                      or in the move ("moving position 3 to 1 stopped early
 %                      ..."): the form holds as far as it went, still exact

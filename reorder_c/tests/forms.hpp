@@ -45,13 +45,12 @@ inline Form<cplx> complex_form(idx n, unsigned seed) {
     f.s.data()[k] = cplx(randn(g), randn(g));
     f.t.data()[k] = cplx(randn(g), randn(g));
   }
-  const la_int n_ = static_cast<la_int>(n), ld = std::max<la_int>(1, n_), lwork = std::max<la_int>(1, 4 * n_);
-  la_int sdim = 0, info = 0;
-  std::vector<cplx> alpha(n + 1), beta(n + 1), work(lwork);
-  std::vector<double> rwork(8 * n + 1);
-  LAPACK_zgges("V", "V", "N", nullptr, &n_, f.s.data(), &ld, f.t.data(), &ld, &sdim, alpha.data(), beta.data(),
-               f.q.data(), &ld, f.z.data(), &ld, work.data(), &lwork, rwork.data(), nullptr, &info);
-  EXPECT_EQ(info, 0);
+  std::vector<cplx> alpha(n + 1), beta(n + 1);
+  tk::lapack::GgesWork<cplx> w;
+  idx sdim = 0;
+  EXPECT_EQ(tk::lapack::gges(tk::Job::Vec, tk::Job::Vec, tk::Sort::None, nullptr, f.s, f.t, sdim, alpha.data(),
+                             beta.data(), f.q, f.z, w),
+            0);
   return f;
 }
 
@@ -64,12 +63,12 @@ inline Form<double> real_form(idx n, unsigned seed) {
     f.s.data()[k] = randn(g);
     f.t.data()[k] = randn(g);
   }
-  const la_int n_ = static_cast<la_int>(n), ld = std::max<la_int>(1, n_), lwork = 8 * n_ + 16;
-  la_int sdim = 0, info = 0;
-  std::vector<double> ar(n + 1), ai(n + 1), beta(n + 1), work(lwork);
-  LAPACK_dgges("V", "V", "N", nullptr, &n_, f.s.data(), &ld, f.t.data(), &ld, &sdim, ar.data(), ai.data(),
-               beta.data(), f.q.data(), &ld, f.z.data(), &ld, work.data(), &lwork, nullptr, &info);
-  EXPECT_EQ(info, 0);
+  std::vector<double> ar(n + 1), ai(n + 1), beta(n + 1);
+  tk::lapack::GgesWork<double> w;
+  idx sdim = 0;
+  EXPECT_EQ(tk::lapack::gges(tk::Job::Vec, tk::Job::Vec, tk::Sort::None, nullptr, f.s, f.t, sdim, ar.data(), ai.data(),
+                             beta.data(), f.q, f.z, w),
+            0);
   return f;
 }
 

@@ -133,12 +133,12 @@
 %! warning (state);
 %! assert (isempty (p), strjoin (p, "\n"));
 
-%!test  # a swap LAPACK refuses (a NaN above the diagonal) is a warning; the outputs are
+%!test  # a swap LAPACK refuses (one that would overflow) is a warning; the outputs are
 %! # what the move left
 %! I = eye (2);
 %! for f = {@reorder_index_complex, @reorder_index_real}
 %!   lastwarn ("", "");
-%!   [w, S2] = tk_warnings (@() f{1} ([1 NaN; 0 2], I, I, I, 2, 1), 4);
+%!   [w, S2] = tk_warnings (@() f{1} ([1e300 1e300; 0 -1e300], 1e300 * I, I, I, 2, 1), 4);
 %!   [~, id] = lastwarn ();
 %!   assert (id, ["ratexmex:" func2str(f{1}) ":reorderFailed"]);
 %!   assert (numel (w) == 1 && ! isempty (regexp (w{1}, ['^moving position 2 to 1 stopped early \(LAPACK status 1\): ' ...

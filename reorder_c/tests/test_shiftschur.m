@@ -82,15 +82,22 @@
 %! warning (state);
 %! assert (isempty (p), strjoin (p, "\n"));
 
-%!test  # a failed QZ iteration (a NaN pencil) and a refused swap are warnings, in that
-%! # order; the outputs are what LAPACK left
+%!test  # a refused swap is a warning, the outputs what the move left; a failed QZ
+%! # iteration on a NaN pencil is one warning, nothing moved, the outputs NaN
+%! lastwarn ("", "");
+%! [w, S] = tk_warnings (@() shiftschur ([1e300 1e300; 0 -1e300], 1e300 * eye (2), 1, 2), 4);
+%! [~, id] = lastwarn ();
+%! assert (id, "ratexmex:shiftschur:reorderFailed");
+%! assert (numel (w) == 1, strjoin (w, " | "));
+%! assert (! isempty (regexp (w{1}, '^moving position 1 to 2 stopped early \(LAPACK status 1\)', "once")), w{1});
+%! assert (all (isfinite (S(:))));
 %! lastwarn ("", "");
 %! [w, S] = tk_warnings (@() shiftschur ([NaN 1; 1 1], eye (2), 1, 2), 4);
 %! [~, id] = lastwarn ();
-%! assert (id, "ratexmex:shiftschur:reorderFailed");   # the second, after qzFailed
-%! assert (numel (w) == 2, strjoin (w, " | "));
+%! assert (id, "ratexmex:shiftschur:qzFailed");
+%! assert (numel (w) == 1, strjoin (w, " | "));
 %! assert (! isempty (regexp (w{1}, '^the QZ iteration failed \(LAPACK status \d+, N = 2\)', "once")), w{1});
-%! assert (! isempty (regexp (w{2}, '^moving position 1 to 2 stopped early \(LAPACK status 1\)', "once")), w{2});
 %! assert (size (S), [2 2]);
+%! assert (all (isnan (S(:))));
 %! w = tk_warnings (@() shiftschur ([1 2; 3 4], eye (2), 1, 2), 4);
 %! assert (isempty (w), strjoin (w, " | "));

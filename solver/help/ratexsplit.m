@@ -55,6 +55,13 @@
 %   "Rank condition violated z11", then LAPACK's status (the index of the first
 %   zero pivot, left-aligned in 40 characters). F and P are then zero; the
 %   moduli are returned all the same.
+%   Warning ratexmex:ratexsplit:qzFailed: NaN or Inf entries anywhere in A or B
+%   ("A or B holds NaN or Inf entries (N = 4): F, P and the moduli are returned
+%   as NaN"), or a QZ iteration that failed ("the QZ iteration failed (...); F,
+%   P and the moduli are returned as NaN"): F, P and the moduli are all NaN.
+%   Warning ratexmex:ratexsplit:reorderFailed: the stable-first ordering stopped
+%   at a swap LAPACK refused; F and P are those of the form as far as it was
+%   ordered.
 %   Errors (identifiers ratexmex:ratexsplit:<kind>):
 %     nargs        "Wrong # of outputs and/or inputs (3l,3r)" unless 3 outputs
 %                  and 3 inputs

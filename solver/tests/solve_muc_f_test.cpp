@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// solve_muc_f: the Part's two-variable models, models with a known stable subspace,
+// solve_muc_f: two-variable models with known solutions, models with a known stable subspace,
 // and the warnings of a singular block.
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ Solution solve(const Matrix<double>& a, const Matrix<double>& b, tk::SolveMucWor
   // garbage that must be overwritten
   for (idx k = 0; k < m * m; ++k) r.f.data()[k] = r.p.data()[k] = 7.0;
   for (idx k = 0; k < n; ++k) r.moduli.data()[k] = 7.0;
-  r.warnings = tk::solve_muc_f(a, b, 1.0, r.f, r.p, r.moduli, w);
+  for (const tk::Warning& x : tk::solve_muc_f(a, b, 1.0, r.f, r.p, r.moduli, w)) r.warnings.push_back(x.text);
   return r;
 }
 
@@ -74,7 +74,7 @@ using SolveMucF = spy::NoXerbla;
 
 }  // namespace
 
-// The Part's models with n = 2, m = 1, A = I.
+// Models with n = 2, m = 1, A = I and known F, P and moduli.
 TEST_F(SolveMucF, TwoVariableModels) {
   struct Case {
     std::initializer_list<double> b;

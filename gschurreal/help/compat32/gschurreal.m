@@ -19,11 +19,15 @@
 %   Warnings (identifiers ratexmex:gschurreal:<kind>):
 %     qzFailed       "the QZ iteration failed (LAPACK status 2, N = 3): S, T, Q
 %                    and Z are not a generalized Schur form of (A, B) and should
-%                    not be used; ...": the outputs are as LAPACK left them (A or
-%                    B with NaN or Inf entries is the usual cause)
+%                    not be used; ...": the outputs are as LAPACK left them.
+%                    NaN or Inf entries anywhere in A or B make every output
+%                    NaN, with that warning when the iteration failed on them,
+%                    else "A or B holds NaN or Inf entries (N = 3): S, T, Q and
+%                    Z are returned as NaN"
 %     reorderFailed  "the ordering by the stake stopped early (...)": LAPACK
 %                    refused to swap two neighbouring eigenvalues (too close to
-%                    each other); the form is exact but not fully ordered
+%                    each other, or too large to swap without overflow); the
+%                    form is exact but not fully ordered
 %   Errors (identifiers ratexmex:gschurreal:<kind>):
 %     nargs        "Wrong number of outputs (4) and/or inputs (3): remember to give
 %                  stake for reordering" unless 4 outputs and at least 3 inputs
