@@ -228,34 +228,71 @@ function(tk_add_octave_test name script)
   tk_octave_test_environment(octave.${name})
 endfunction()
 
-# tk_add_m_folder(<folder> [FILES <m-file>...])
+# tk_add_m_folder(<folder> [FILES <m-file>...] [PRIVATE <m-file>...] [NEEDS <subsystem>...])
 #
 # A folder of m-files that goes beside the modules (the parallel layer, the worked
-# examples): the FILES of the calling source folder (paths relative to it; default
-# its *.m) are copied, side by side, to ${CMAKE_BINARY_DIR}/<folder> at build time,
-# installed to <prefix>/${TK_INSTALL_DIR}-<folder> by cmake --install, and put
-# beside the modules in the Octave package (package/Makefile copies every folder
-# that tk_write_m_folders lists). A new folder needs this call alone.
+# examples, the model layer): the FILES of the calling source folder (paths
+# relative to it; default its *.m) are copied, side by side, to
+# ${CMAKE_BINARY_DIR}/<folder> at build time, the PRIVATE ones (default its
+# private/*.m) to <folder>/private, installed to <prefix>/${TK_INSTALL_DIR}-<folder>
+# by cmake --install, and put beside the modules in the Octave package
+# (package/Makefile copies every folder that tk_write_m_folders lists, less its
+# Contents.m). Copies whose source has gone are removed at configure time. The
+# %!test blocks of the FILES are registered by tests/CMakeLists.txt
+# (octave.mfile.<name>) when the subsystems of NEEDS are built. A new folder needs
+# this call alone.
 function(tk_add_m_folder folder)
-  cmake_parse_arguments(ARG "" "" "FILES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "FILES;PRIVATE;NEEDS" ${ARGN})
   if(NOT ARG_FILES)
     file(GLOB ARG_FILES RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.m")
   endif()
+  if(NOT ARG_PRIVATE)
+    file(GLOB ARG_PRIVATE RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS
+         "${CMAKE_CURRENT_SOURCE_DIR}/private/*.m")
+  endif()
+  set(tested TRUE)
+  foreach(sub IN LISTS ARG_NEEDS)
+    if(NOT sub IN_LIST TK_SUBSYSTEMS)
+      set(tested FALSE)
+    endif()
+  endforeach()
   set(outdir "${CMAKE_BINARY_DIR}/${folder}")
-  set(sources "")
   set(outputs "")
-  foreach(f IN LISTS ARG_FILES)
-    get_filename_component(src "${f}" ABSOLUTE)
-    get_filename_component(name "${f}" NAME)
-    add_custom_command(OUTPUT "${outdir}/${name}"
-                       COMMAND ${CMAKE_COMMAND} -E copy_if_different "${src}" "${outdir}/${name}"
-                       DEPENDS "${src}")
-    list(APPEND sources "${src}")
-    list(APPEND outputs "${outdir}/${name}")
-    set_property(GLOBAL APPEND PROPERTY TK_M_FILES "${folder}|${src}")
+  foreach(kind IN ITEMS FILES PRIVATE)
+    set(dest "${outdir}")
+    set(inst "${TK_INSTALL_DIR}-${folder}")
+    if(kind STREQUAL "PRIVATE")
+      string(APPEND dest "/private")
+      string(APPEND inst "/private")
+    endif()
+    set(sources "")
+    set(names "")
+    foreach(f IN LISTS ARG_${kind})
+      get_filename_component(src "${f}" ABSOLUTE)
+      get_filename_component(name "${f}" NAME)
+      add_custom_command(OUTPUT "${dest}/${name}"
+                         COMMAND ${CMAKE_COMMAND} -E copy_if_different "${src}" "${dest}/${name}"
+                         DEPENDS "${src}")
+      list(APPEND sources "${src}")
+      list(APPEND names "${name}")
+      list(APPEND outputs "${dest}/${name}")
+      if(kind STREQUAL "FILES" AND tested)
+        set_property(GLOBAL APPEND PROPERTY TK_M_FILES "${folder}|${src}")
+      endif()
+    endforeach()
+    # a copy whose file is no longer listed would still be installed and packaged
+    file(GLOB copies "${dest}/*.m")
+    foreach(copy IN LISTS copies)
+      get_filename_component(name "${copy}" NAME)
+      if(NOT name IN_LIST names)
+        file(REMOVE "${copy}")
+      endif()
+    endforeach()
+    if(sources)
+      install(FILES ${sources} DESTINATION "${inst}")
+    endif()
   endforeach()
   add_custom_target(tk_m_${folder} ALL DEPENDS ${outputs})
-  install(FILES ${sources} DESTINATION "${TK_INSTALL_DIR}-${folder}")
   set_property(GLOBAL APPEND PROPERTY TK_M_FOLDERS ${folder})
 endfunction()
 

@@ -24,6 +24,7 @@
 %
 % Likelihoods
 %   kalman_filter         - Kalman-filter negative log-likelihood
+%   ratex_kalman_filter   - The same module as kalman_filter, under a name Dynare does not take
 %   kalman_filter_trend   - The same for data with a linear trend
 %   kalman_learning       - The same for a model whose agents learn by least squares
 %

@@ -45,7 +45,8 @@
 %   - The call needs exactly one output: write L = kalman_filter(...), also at
 %     the prompt.
 %   - The name is also that of Dynare's kalman_filter.m; with both on the path,
-%     the one earlier on the path runs.
+%     the one earlier on the path runs. ratex_kalman_filter is this module
+%     under the toolkit's own name.
 %
 %   Errors (identifiers ratexmex:kalman_filter:<kind>):
 %     nargs        "Wrong number of outputs (1) and/or inputs (9)" unless one
@@ -72,7 +73,7 @@
 %     Y = [sin(1:50)' cos(1:50)'];
 %     L = kalman_filter(Y, A, Z, B, Sigma, H, 0, 0, 1)
 %
-%   See also kalman_filter_trend, kalman_learning, ratexsplit.
+%   See also ratex_kalman_filter, kalman_filter_trend, kalman_learning, ratexsplit.
 
 % SPDX-License-Identifier: BSD-3-Clause
 

@@ -21,14 +21,17 @@ for pair in "mex:$name" "mex-compat32:$name-compat32"; do
   fi
 done
 
-# The folders of m-files (parcases, the worked examples; tk_m_folders.txt lists
-# them): the m-files of the build's folder (also CMake's folder for it, hence *.m
-# only) in <install folder name>-<folder>.
+# The folders of m-files (parcases, the worked examples, the model layer;
+# tk_m_folders.txt lists them): the m-files of the build's folder and of its
+# private/ (also CMake's folder for it, hence *.m only) in <install folder name>-<folder>.
 while read -r m; do
-  if ! diff <(cd "$build/$m" && ls *.m) <(cd "$prefix/$name-$m" && ls *.m); then
-    echo "installed $prefix/$name-$m differs from $build/$m"
-    exit 1
-  fi
+  for sub in . private; do
+    [ -d "$build/$m/$sub" ] || continue
+    if ! diff <(cd "$build/$m/$sub" && ls *.m) <(cd "$prefix/$name-$m/$sub" && ls *.m); then
+      echo "installed $prefix/$name-$m/$sub differs from $build/$m/$sub"
+      exit 1
+    fi
+  done
 done < "$build/tk_m_folders.txt"
 
 # Paths reach Octave through the environment, never inside the code it runs.

@@ -55,6 +55,9 @@ grep -q "Built target ratexsplit" "$scratch/install.log" || { echo "no module bu
   assert (strncmpi (strtrim (get_help_text ("ratexsplit")), "ratexsplit", 10), "help ratexsplit is missing");
   w = which ("parcases");
   assert (strncmp (w, p, numel (p)), "parcases resolves to %s, outside the package prefix", w);
+  w = which ("ratex_model");
+  assert (strncmp (w, p, numel (p)), "ratex_model resolves to %s, outside the package prefix", w);
+  assert (ratex_model (0.5, -1, 0, 1).var_names, {"x1"});   % its private helpers came along
   printf ("package ratexmex loaded from %s\n", fileparts (w));
   % The compat32 builds, apart in the package folder.
   addpath (fullfile (pkg ("list", "ratexmex"){1}.dir, "compat32"));

@@ -1,9 +1,10 @@
 % The help files: every module in the module folders has one beside it, with an H1
 % line naming the module; `help` shows it and `lookfor` finds it while the MEX file
 % is what runs; the same for every m-function of the m-file folders beside them
-% (parcases, the worked examples); no help text shows the licence line that follows
-% it in the file; Contents.m lists every module; and every example in every help
-% file and m-function runs without an error.
+% (parcases, the worked examples, the model layer); no help text shows the licence
+% line that follows it in the file, or the tests; Contents.m lists every module; and
+% every example in every help file runs without an error (those of the m-functions
+% run from the installed package, in tests/install/check_package.sh).
 %
 % Help files live in <subsystem>/help/<module>.m (help/compat32/<module>.m for a
 % compat32 build that behaves differently); CMake copies them beside the modules.
@@ -102,14 +103,10 @@
 %!   end_unwind_protect
 %! endfor
 
-%!test  # every m-function beside the modules: help shows its help, lookfor finds it, its examples run
-%! failed = {};
-%! ran = 0;
-%! here = pwd ();
-%! state = warning ();
+%!test  # every m-function beside the modules: help shows its help, lookfor finds it
+%! ## (their examples run from the installed package: tests/install/check_package.sh)
 %! p = path ();
 %! unwind_protect
-%!   warning ("off", "all");
 %!   dirs = m_folders ();
 %!   addpath (dirs{:});
 %!   for d = dirs
@@ -118,28 +115,16 @@
 %!     for i = 1:numel (files)
 %!       file = fullfile (d{1}, files(i).name);
 %!       [~, name] = fileparts (file);
+%!       if (strcmp (name, "Contents"))
+%!         continue;   # a folder's table of contents (help <folder>)
+%!       endif
 %!       assert (strcmp (which (name), file), "%s runs %s, not %s", name, which (name), file);
 %!       check_help_text (name, file);
-%!       blocks = tk_help_examples (file);
-%!       for b = 1:numel (blocks)
-%!         cd (tempdir ());
-%!         try
-%!           run_example (blocks{b});
-%!           ran++;
-%!         catch err
-%!           failed{end+1} = sprintf ("%s, example %d: %s", file, b, err.message);
-%!         end_try_catch
-%!         cd (here);
-%!       endfor
 %!     endfor
 %!   endfor
 %! unwind_protect_cleanup
-%!   cd (here);
 %!   path (p);
-%!   warning (state);
 %! end_unwind_protect
-%! printf ("m-function examples run: %d\n", ran);
-%! assert (isempty (failed), strjoin (failed, "\n"));
 
 %!test  # Contents.m of each module folder lists its modules, and no others
 %! for folder = {env_dir("TK_MEX_DIR"), env_dir("TK_MEX_COMPAT32_DIR")}

@@ -66,6 +66,7 @@ function rows = tk_module_calls ()
   rows(end+1) = add ("klmx_complex", {U, V, W, F, C}, 1, at_least (5), at_most (1), ...
        "cargs", {U + 1i*triu(U), V - 0.5i*triu(V), W + 1i*W', F, C - 1i*fliplr(C)});
   rows(end+1) = add ("kalman_filter", kal, 1, at_least (9), exactly (1));
+  rows(end+1) = add ("ratex_kalman_filter", kal, 1, at_least (9), exactly (1));
   rows(end+1) = add ("kalman_filter_trend", [kal, {0.2, 0.01}], 1, at_least (11), exactly (1));
   rows(end+1) = add ("varcov", {[0.5 0.1; 0 0.3], [1 0; 0.5 1; 0 1], [1 0; 0.2 1], [1 0.1; 0.1 2], 4}, 1, exactly (5), at_most (1));
   rows(end+1) = add ("matprod", {[1 2; 3 4; 5 6], [1 0 2; -1 1 0]}, 1, at_least (2), exactly (1));

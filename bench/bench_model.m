@@ -1,0 +1,155 @@
+function bench_model ()
+  % The model layer's likelihood handles (ratex_loglik) against the module calls
+  % they make, at (states, observables, periods) = (40, 7, 200), in one run: under
+  % RE, f(theta) calls ratexsplit on the companion pencil and ratex_kalman_filter;
+  % under learning, f(theta, gain) calls ratexsplit and kalman_learning.
+  %
+  % The layer's own time (checking the model, the pencil, the checks of the
+  % solution, the unconditional covariance, the state order of learning) is timed
+  % with the modules replaced by stand-ins that hand back their results at once
+  % (m-files of the same names, earlier on the path): the difference of two
+  % timings that each hold some 15 ms of module time would drown it in the
+  % modules' own variation. The module calls are timed bare, with the same
+  % inputs, in turns with the rest. Twice: with a builder that hands back a model
+  % made beforehand (the layer alone) and with one that calls ratex_model (its
+  % checks at every call). The build's model/ folder must be on the path
+  % (addpath build/model).
+
+  % SPDX-License-Identifier: BSD-3-Clause
+
+  [n, p, T] = deal (40, 7, 200);
+  mdl = bench_structural_model (n, p);
+  builder = @(th) ratex_model (mdl.A1, mdl.A2, mdl.A3, th(1) * mdl.Mx, "VarNames", mdl.names, ...
+                               "ShockNames", mdl.shocks, "Observables", mdl.obs, "MeasurementError", mdl.H);
+  theta = 1;
+  gain = 0.01;
+  m = builder (theta);
+  randn ("state", 1);
+  Y = ratex_simulate (m, T).y;
+  lrn = ratex_learning (m, "Learned", mdl.names(16:25), "Regressors", mdl.names(1:15));
+  made = @(th) m;
+  f = {ratex_loglik(made, theta, Y), ratex_loglik(made, theta, Y, "Learning", lrn), ...
+       ratex_loglik(builder, theta, Y), ratex_loglik(builder, theta, Y, "Learning", lrn)};
+
+  % The module calls of one evaluation, with their inputs made beforehand.
+  crit = 1 + 1e-6;
+  I = eye (n);  O = zeros (n);
+  Apen = [crit * I, O; crit * m.A2, crit * m.A1];
+  Bpen = [O, I; -m.A3, O];
+  ss = ratex_statespace (m);
+  Yc = Y - ss.obs_const';
+  o = lrn.order;
+  P0o = ss.P0(o, o);
+  kal = {Yc, ss.A, ss.Z, ss.B, ss.Sigma, ss.H, ss.s0, ss.P0, 1};
+  kl = {Yc, ss.A(o, o), m.Zobs(:, o), ss.B(o, :), ss.Sigma, ss.H, ss.s0, P0o, 1, m.A1(:, o), m.A2(:, o), ...
+        m.A3(:, o), m.Mx, lrn.truenonzero_, lrn.picknonzero, gain, 0, 0, ss.A(o, o), P0o(1:15, 1:15), ...
+        lrn.truefwd, lrn.truefwds};
+  mods = {@() split3 (Apen, Bpen, n), @() one (@ratex_kalman_filter, kal{:}), @() two (@kalman_learning, kl{:})};
+  calls = {@() f{1} (theta), @() f{2} (theta, gain), @() f{3} (theta), @() f{4} (theta, gain)};
+  L = cellfun (@(c) c (), calls);
+
+  % The stand-ins: the results of this model's module calls, handed back.
+  global TK_BENCH_MODEL
+  [TK_BENCH_MODEL.F, TK_BENCH_MODEL.P, TK_BENCH_MODEL.moduli] = ratexsplit (Apen, Bpen, zeros (n, 1));
+  TK_BENCH_MODEL.L = ratex_kalman_filter (kal{:});
+  [TK_BENCH_MODEL.Ll, TK_BENCH_MODEL.nrej] = kalman_learning (kl{:});
+  stubs = tempname ();
+  mkdir (stubs);
+  cleanup = onCleanup (@() remove_stubs (stubs));
+  write_stub (stubs, "ratexsplit", "[F, P, moduli]", "F = s.F; P = s.P; moduli = s.moduli;");
+  write_stub (stubs, "ratex_kalman_filter", "L", "L = s.L;");
+  write_stub (stubs, "kalman_learning", "[L, nrej]", "L = s.Ll; nrej = s.nrej;");
+
+  load = fileread ("/proc/loadavg");
+  printf ("model layer, %d states, %d observables, %d shocks, %d periods; load average %s", n, p, ...
+          size (m.Mx, 2), T, load);
+  % In turns: the bare modules, then the layer with the stand-ins, round after round.
+  rounds = 15;
+  t_mod = zeros (rounds, 3);
+  t_own = zeros (rounds, 4);
+  for r = 1:rounds
+    t_mod(r, :) = batch_times (mods);
+    addpath (stubs);
+    t_own(r, :) = batch_times (calls);
+    Ls = cellfun (@(c) c (), calls);
+    rmpath (stubs);
+  end
+  assert (norm (Ls - L, Inf) < 1e-6 * norm (L, Inf), "the stand-ins changed the likelihoods");
+  t_mod = median (t_mod, 1);
+  t_own = median (t_own, 1);
+  printf ("%-42s %8.3f ms\n", "ratexsplit (companion pencil, n = 80)", 1e3 * t_mod(1), ...
+          "ratex_kalman_filter", 1e3 * t_mod(2), "kalman_learning (10 rows, 15 regressors)", 1e3 * t_mod(3));
+  re = t_mod(1) + t_mod(2);
+  ln = t_mod(1) + t_mod(3);
+  labels = {"RE, model made beforehand", "learning, model made beforehand", ...
+            "RE, builder calls ratex_model", "learning, builder calls ratex_model"};
+  base = [re, ln, re, ln];
+  for i = 1:4
+    printf ("%-36s module calls %7.3f ms  layer's own %6.3f ms = %5.1f%% of them\n", labels{i}, ...
+            1e3 * base(i), 1e3 * t_own(i), 100 * t_own(i) / base(i));
+  end
+endfunction
+
+function t = batch_times (fs)
+  % Seconds per call of each function: a batch of about 50 ms each.
+  t = zeros (1, numel (fs));
+  for i = 1:numel (fs)
+    fs{i} ();
+    tic;  fs{i} ();  reps = max (1, round (0.05 / max (toc, 1e-6)));
+    tic;
+    for j = 1:reps
+      fs{i} ();
+    end
+    t(i) = toc / reps;
+  end
+endfunction
+
+function write_stub (folder, name, outs, body)
+  fid = fopen (fullfile (folder, [name ".m"]), "w");
+  fprintf (fid, "function %s = %s (varargin)\n  global TK_BENCH_MODEL\n  s = TK_BENCH_MODEL;\n  %s\nend\n", ...
+           outs, name, body);
+  fclose (fid);
+endfunction
+
+function remove_stubs (folder)
+  if (any (strcmp (strsplit (path (), pathsep ()), folder)))
+    rmpath (folder);
+  end
+  confirm_recursive_rmdir (false, "local");
+  rmdir (folder, "s");
+endfunction
+
+function F = split3 (A, B, n)
+  [F, ~, ~] = ratexsplit (A, B, zeros (n, 1));
+endfunction
+
+function L = one (f, varargin)
+  L = f (varargin{:});
+endfunction
+
+function L = two (f, varargin)
+  [L, ~] = f (varargin{:});
+endfunction
+
+function mdl = bench_structural_model (n, p)
+  % A determinate model of n variables: 15 with lags (the columns of the RE law),
+  % 10 forward-looking ones (the columns of A1), p shocks and p observables. The RE
+  % law T0 is drawn first, then A3 = -(A1*T0 + A2)*T0 makes it the solution.
+  randn ("state", 40);  rand ("state", 40);
+  nl = 15;
+  [Q, ~] = qr (randn (nl));
+  T0 = zeros (n);
+  T0(1:nl, 1:nl) = Q * diag (0.3 + 0.65 * rand (nl, 1)) * Q';
+  T0(nl+1:n, 1:nl) = 0.3 * randn (n - nl, nl);
+  A1 = zeros (n);
+  A1(:, 16:25) = 0.2 * randn (n, 10) / sqrt (n);
+  A2 = eye (n) + 0.1 * randn (n) / sqrt (n);
+  A3 = -(A1 * T0 + A2) * T0;
+  Mx = zeros (n, p);
+  Mx(1:nl, :) = 0.1 * randn (nl, p);
+  mdl.A1 = A1;  mdl.A2 = A2;  mdl.A3 = A3;  mdl.Mx = Mx;
+  mdl.names = arrayfun (@(i) sprintf ("x%02d", i), 1:n, "UniformOutput", false);
+  mdl.shocks = arrayfun (@(i) sprintf ("e%d", i), 1:p, "UniformOutput", false);
+  mdl.obs = mdl.names(nl + (1:p));
+  mdl.H = 1e-4 * ones (p, 1);
+endfunction

@@ -1,0 +1,113 @@
+function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, crit)
+%RATEX_RE_SOLVE  Rational-expectations law of motion of the structural form, by ratexsplit.
+%   [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, crit)
+%
+%   A1*E x(t+1) + A2*x(t) + A3*x(t-1) + Mx*e(t) = 0 in companion form, with the
+%   n lagged variables predetermined and the n current ones free,
+%       z(t) = [x(t-1); x(t)],   [I 0; A2 A1]*z(t+1) = [0 I; -A3 0]*z(t),
+%   has 2n roots, those of det(A1*mu^2 + A2*mu + A3) (the missing degrees at
+%   infinity), and n = 2m as ratexsplit needs without padding. ratexsplit
+%   splits the roots at modulus 1; the pencil is passed as (crit*A, B) so that
+%   it splits at modulus crit instead (Dynare's qz_criterium): the stable
+%   subspace, and with it F, does not change under that scaling. On the stable
+%   path x(t) = F*x(t-1): T = F; the shocks load through the T-map matrix
+%   M = -(A2 + A1*T), R = M\Mx.
+%
+%   info, Dynare's codes: 0 determinate, 1 the current variables are not
+%   determined (a singular pencil, or M singular), 2 the solution does not solve the model (a failed
+%   decomposition), 3 fewer than n stable roots, 4 more, 5 the rank condition
+%   failed in ratexsplit; kind is the same as a word ("determinate",
+%   "singularModel", "qzFailure", "noStableSolution", "indeterminate",
+%   "rankFailure"). Unless info is 0, T and R are NaN. text says why; nstable
+%   counts the roots of modulus <= crit.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+  n = size (A1, 1);
+  k = size (Mx, 2);
+  I = eye (n);
+  O = zeros (n);
+  state = warning ('off', 'ratexmex:ratexsplit:rankCondition');
+  try
+    [F, P, moduli] = ratexsplit ([crit * I, O; crit * A2, crit * A1], [O, I; -A3, O], zeros (n, 1));
+  catch err
+    warning (state);
+    rethrow (err);
+  end
+  warning (state);
+  nstable = sum (moduli <= 1);
+  moduli = moduli * crit;
+  if (nstable ~= n)
+    T = NaN (n);
+    R = NaN (n, k);
+    if (nstable < n)
+      [info, kind, what] = deal (3, 'noStableSolution', 'no stable equilibrium');
+    else
+      [info, kind, what] = deal (4, 'indeterminate', 'indeterminacy');
+    end
+    text = sprintf (['Blanchard-Kahn conditions are not satisfied: %s ', ...
+                     '(%d of the %d roots have modulus <= %.8g, %d are needed)'], what, nstable, 2 * n, crit, n);
+    [info, kind, text] = singular_pencil (A1, A2, A3, info, kind, text);
+    return;
+  end
+  % The columns of variables without lags are zero in theory (the roots 0 of
+  % their lags, whose eigenvectors ratexsplit maps to zero); rounding is removed.
+  T = F;
+  T(:, ~ any (A3 ~= 0, 1)) = 0;
+  X = A1 * T + A2;
+  nT = norm (T, 1);
+  scale = norm (A1, 1) * nT * nT + norm (A2, 1) * nT + norm (A3, 1);
+  residual = norm (X * T + A3, 1) / max (scale, realmin);
+  if (~ (residual <= sqrt (eps)))
+    T = NaN (n);
+    R = NaN (n, k);
+    if (~ any (F(:)) && ~ any (P(:)))
+      info = 5;
+      kind = 'rankFailure';
+      text = ['Blanchard-Kahn conditions are not satisfied: indeterminacy due to rank failure ', ...
+              '(the stable roots do not determine the free variables)'];
+    else
+      info = 2;
+      kind = 'qzFailure';
+      text = sprintf (['the generalized Schur (QZ) solution does not solve the model ', ...
+                       '(relative residual %.2g of A1*T^2 + A2*T + A3)'], residual);
+    end
+    [info, kind, text] = singular_pencil (A1, A2, A3, info, kind, text);
+    return;
+  end
+  M = -X;
+  rc = rcond (M);
+  if (~ (rc > eps))
+    info = 1;
+    kind = 'singularModel';
+    text = sprintf (['the model does not determine the current variables uniquely ', ...
+                     '(A2 + A1*T is singular, reciprocal condition %.2g)'], rc);
+    T = NaN (n);
+    R = NaN (n, k);
+    return;
+  end
+  R = M \ Mx;
+  info = 0;
+  text = '';
+  kind = 'determinate';
+end
+
+function [info, kind, text] = singular_pencil (A1, A2, A3, info, kind, text)
+% A singular pencil (det(A1*mu^2 + A2*mu + A3) = 0 for every mu: a variable in no
+% equation, an equation that repeats others) has 0/0 roots, which count as anything:
+% it, not the count, is then the reason. The polynomial at one point off the unit
+% circle tells, its rows and columns equilibrated so that the units of equations and
+% variables do not. (With a solution T and M = -(A2 + A1*T) invertible the pencil is
+% regular: det(A1*mu^2 + A2*mu + A3) = det(A1*mu - M)*det(mu*I - T).)
+  mu = 0.6180339887 + 0.7861513778i;
+  Pm = (A1 * mu + A2) * mu + A3;
+  Pm = bsxfun (@rdivide, Pm, max (max (abs (Pm), [], 2), realmin));
+  rc = rcond (bsxfun (@rdivide, Pm, max (max (abs (Pm), [], 1), realmin)));
+  if (~ (rc > size (A1, 1) * eps))
+    info = 1;
+    kind = 'singularModel';
+    text = sprintf (['the model does not determine the current variables uniquely ', ...
+                     '(det(A1*mu^2 + A2*mu + A3) vanishes for every mu; reciprocal condition %.2g at mu = %.4g%+.4gi)'], ...
+                    rc, real (mu), imag (mu));
+  end
+end

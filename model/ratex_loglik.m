@@ -1,0 +1,329 @@
+function f = ratex_loglik (builder, theta0, data, varargin)
+%RATEX_LOGLIK  Negative log-likelihood of a model's parameters, as a function handle for optimisers and samplers.
+%   f = ratex_loglik (builder, theta0, data)
+%   f = ratex_loglik (builder, theta0, data, name, value, ...)
+%   [nll, info] = f (theta)            under rational expectations
+%   [nll, info] = f (theta, gain)      under learning (option "Learning")
+%
+%   builder is a function handle theta -> model struct (ratex_model) that
+%   builds the model at the parameter vector theta. f(theta) returns the
+%   negative log-likelihood of the data at theta, constant term included,
+%       nll = 0.5 * sum over counted periods t and observables i of
+%             (log(2*pi) + log f(t,i) + v(t,i)^2 / f(t,i)),
+%   v the prediction errors and f their variances, the observables of a period
+%   taken one at a time. This is -log L as Dynare's own filters report it
+%   (0.5*(T*p*log(2*pi) + sum log|F_t| + v'*inv(F_t)*v) over the counted
+%   periods, with the same initial covariance): the module's value
+%   (ratex_kalman_filter or kalman_learning, which leave out the 2*pi terms)
+%   plus 0.5*Tc*p*log(2*pi), Tc the number of counted periods.
+%
+%   Every call solves the model (ratex_solve) and starts the filter from the
+%   unconditional distribution of the state (s0 = 0, P0 from the Lyapunov
+%   equation, as ratex_statespace); the data are taken net of the model's
+%   obs_const. Work that does not change with theta is done once here: the
+%   data in the model's order of observables, the constant term, the index
+%   lists and state order of learning.
+%
+%   Under learning ("Learning"), f(theta, gain) runs kalman_learning with the
+%   constant gain, from beliefs at the RE law (PLM0) with the regressors'
+%   unconditional second moments (PLM_R0); the states are in the order the
+%   module needs (ratex_learning). kalman_learning infers the shocks from the
+%   observations, so the model needs as many observables as shocks.
+%
+%   At a theta where the model has no unique stable solution, is not
+%   stationary, or the filter breaks down (a prediction-error variance that is
+%   not positive), nll is Inf and info says why; an optimiser or a sampler
+%   then moves away. A model of the wrong form, other names or other sizes
+%   than at theta0 is an error.
+%
+%   A builder may call ratex_model at every theta, or change the matrices of a
+%   model made once by ratex_model (m.A3 = ..., m.Mx = ...), which is faster:
+%   f checks every model it gets, its shapes and values, and that its names are
+%   those of the model at theta0.
+%
+%   Inputs:
+%     builder  function handle: model = builder (theta)
+%     theta0   a parameter vector at which builder gives a valid model (the
+%              set-up reads the names and sizes there)
+%     data     T by p real matrix, period t in row t, the columns the model's
+%              observables in the order of its obs_names (or of "DataNames");
+%              no NaN (missing observations are not supported)
+%   Options (name, value pairs):
+%     "FirstPeriod"  the first period counted in the likelihood (default 1;
+%                    earlier periods are filtered but not counted; truncated
+%                    toward zero)
+%     "DataNames"    p names of the data's columns (cellstr), to put them into
+%                    the model's order of observables
+%     "Learning"     a learning set-up (ratex_learning) of the model, or the
+%                    cell array of ratex_learning's options, applied to the
+%                    model at theta0 ({} for its defaults)
+%     "QzCriterium"  for the solution and the unit-root bound (default
+%                    1 + 1e-6, as Dynare)
+%
+%   Outputs of f:
+%     nll   the negative log-likelihood; Inf where info.status is not "ok"
+%     info  struct: status ("ok", "noStableSolution", "indeterminate",
+%           "qzFailure", "rankFailure", "singularModel", "nonStationary",
+%           "singularMoments", "badGain", "filterBreakdown"), message, and
+%           nrejected (the learning updates rejected; 0 under RE)
+%   The gain of f(theta, gain) must be a real scalar; outside [0, 1] nll is
+%   Inf (info.status "badGain"); NaN or a non-scalar is an error.
+%
+%   Errors (identifiers ratexmex:ratex_loglik:<kind>):
+%     nargs, badInput   the call, an option, data of the wrong shape or with NaN,
+%                       a builder that gives no valid model, or a model that
+%                       differs in its names or sizes from the one at theta0
+%     noObservables     the model has no observables
+%     obsShockCount     learning with a number of observables other than the
+%                       number of shocks
+%     notFound          a "DataNames" name that is no observable
+%
+%   Example (rho and the shock's scale of an AR(1) by maximum likelihood):
+%     builder = @(th) ratex_model (0, 1, -th(1), -th(2), "Observables", {"x1"}, ...
+%                                  "MeasurementError", 0.01);
+%     y = filter (1, [1 -0.7], 0.5 * randn (300, 1)) + 0.1 * randn (300, 1);
+%     f = ratex_loglik (builder, [0.5; 1], y);
+%     est = fminsearch (f, [0.5; 1])           % near [0.7; 0.5]
+%     [nll, info] = f ([1.2; 0.5]);            % Inf: no stable solution
+%     info.status
+%
+%   See also ratex_statespace, ratex_learning, ratex_kalman_filter, kalman_learning.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+  fname = 'ratex_loglik';
+  if (nargin < 3)
+    error ('ratexmex:ratex_loglik:nargs', 'ratex_loglik: call as f = ratex_loglik (builder, theta0, data, name, value, ...)');
+  end
+  opt = ratex_opts (fname, varargin, struct ('FirstPeriod', 1, 'DataNames', [], 'Learning', [], ...
+                                             'QzCriterium', 1 + 1e-6));
+  if (~ isa (builder, 'function_handle'))
+    error ('ratexmex:ratex_loglik:badInput', 'ratex_loglik: builder must be a function handle theta -> model');
+  end
+  crit = opt.QzCriterium;
+  if (~ (isnumeric (crit) && isreal (crit) && isscalar (crit) && crit >= 1 - 1e-3 && crit < Inf))
+    error ('ratexmex:ratex_loglik:badInput', 'ratex_loglik: "QzCriterium" must be a real scalar >= 0.999, not Inf');
+  end
+  try
+    m = builder (theta0);
+  catch err
+    error ('ratexmex:ratex_loglik:badInput', 'ratex_loglik: builder (theta0) failed: %s', err.message);
+  end
+  m = ratex_check_model (fname, m, true);
+  p = size (m.Zobs, 1);
+  if (p == 0)
+    error ('ratexmex:ratex_loglik:noObservables', 'ratex_loglik: model %s has no observables', m.name);
+  end
+  if (~ (isnumeric (data) && isreal (data) && ndims (data) == 2))
+    error ('ratexmex:ratex_loglik:badInput', 'ratex_loglik: data must be a real T by p matrix');
+  end
+  data = full (double (data));
+  if (size (data, 2) ~= p)
+    error ('ratexmex:ratex_loglik:badInput', ...
+           'ratex_loglik: data must have one column per observable of the model, %d (%s); it has %d', ...
+           p, strjoin (m.obs_names', ', '), size (data, 2));
+  end
+  if (~ all (isfinite (data(:))))
+    error ('ratexmex:ratex_loglik:badInput', ...
+           'ratex_loglik: data has NaN or Inf entries (missing observations are not supported)');
+  end
+  if (~ isempty (opt.DataNames))
+    if (~ (iscellstr (opt.DataNames) && numel (opt.DataNames) == p))
+      error ('ratexmex:ratex_loglik:badInput', 'ratex_loglik: "DataNames" must be a cellstr of %d names', p);
+    end
+    [found, pos] = ismember (m.obs_names, opt.DataNames(:));
+    if (~ all (found) || numel (unique (opt.DataNames)) < p)
+      error ('ratexmex:ratex_loglik:notFound', ...
+             'ratex_loglik: "DataNames" (%s) must name each observable of the model once (%s)', ...
+             strjoin (opt.DataNames(:)', ', '), strjoin (m.obs_names', ', '));
+    end
+    data = data(:, pos);
+  end
+  t0 = opt.FirstPeriod;
+  if (~ (isnumeric (t0) && isreal (t0) && isscalar (t0) && isfinite (t0)))
+    error ('ratexmex:ratex_loglik:badInput', 'ratex_loglik: "FirstPeriod" must be a finite real scalar');
+  end
+  t0 = fix (double (t0));
+  ntime = size (data, 1);
+  counted = max (0, ntime - max (t0, 1) + 1);
+
+  s = struct ();
+  s.builder = builder;
+  s.data = data;
+  s.t0 = t0;
+  s.const = 0.5 * counted * p * log (2 * pi);
+  s.crit = double (crit);
+  s.names = [m.var_names; m.shock_names; m.obs_names];
+  s.n = size (m.A1, 1);
+  s.k = size (m.Mx, 2);
+  s.p = p;
+  lrn = opt.Learning;
+  if (isempty (lrn) && ~ iscell (lrn))
+    f = @(theta) loglik (theta, 0, false, s);
+    return;
+  end
+  if (iscell (lrn))
+    lrn = ratex_learning (m, lrn{:}, 'QzCriterium', s.crit);
+  elseif (~ (isstruct (lrn) && isfield (lrn, 'order') && isfield (lrn, 'truenonzero_')))
+    error ('ratexmex:ratex_loglik:badInput', ...
+           'ratex_loglik: "Learning" must be a set-up of ratex_learning or a cell array of its options');
+  elseif (~ isequal (lrn.var_names, m.var_names) || ~ isequal (lrn.shock_names, m.shock_names))
+    error ('ratexmex:ratex_loglik:badInput', ...
+           'ratex_loglik: the learning set-up is one of another model (other variables or shocks)');
+  end
+  if (p ~= s.k)
+    error ('ratexmex:ratex_loglik:obsShockCount', ...
+           ['ratex_loglik: under learning kalman_learning infers the shocks from the observables, so the model ', ...
+            'needs as many observables as shocks (it has %d observables, %d shocks)'], p, s.k);
+  end
+  s.lrn = struct ('order', lrn.order, 'truenonzero_', lrn.truenonzero_, 'picknonzero', lrn.picknonzero, ...
+                  'truefwd', lrn.truefwd, 'truefwds', lrn.truefwds);
+  f = @(theta, gain) loglik (theta, gain, true, s);
+end
+
+function info = status (word, text, nrejected)
+  info = struct ('status', word, 'message', text, 'nrejected', nrejected);
+end
+
+function [nll, info] = loglik (theta, gain, learning, s)
+% One evaluation, in one function (a sampler makes many): the model at theta,
+% checked against the set-up; its RE law and the filter's inputs; the filter.
+  if (learning && ~ (isnumeric (gain) && isreal (gain) && isscalar (gain) && ~ isnan (gain)))
+    error ('ratexmex:ratex_loglik:badInput', 'ratex_loglik: the gain must be a real scalar, not NaN');
+  end
+  m = ratex_check_model ('ratex_loglik', s.builder (theta), false);
+  % (The counts agree with the set-up's once the shapes do.)
+  if (~ (size (m.A1, 1) == s.n && size (m.Mx, 2) == s.k && size (m.Zobs, 1) == s.p && ...
+         all (strcmp ([m.var_names(:); m.shock_names(:); m.obs_names(:)], s.names))))
+    error ('ratexmex:ratex_loglik:badInput', ...
+           'ratex_loglik: the model at theta has other variables, shocks or observables than at theta0');
+  end
+  nll = Inf;
+  if (learning && ~ (gain >= 0 && gain <= 1))
+    info = status ('badGain', sprintf ('the gain %g is outside [0, 1]', gain), 0);
+    return;
+  end
+  [T, R, moduli, code, kind, text] = ratex_re_solve (m.A1, m.A2, m.A3, m.Mx, s.crit);
+  if (code ~= 0)
+    info = status (kind, text, 0);
+    return;
+  end
+  [B, Sigma, H, P0, word, text] = ratex_filter_inputs (T, R, m.H, moduli, s.crit);
+  if (~ strcmp (word, 'ok'))
+    info = status (word, text, 0);
+    return;
+  end
+  Y = bsxfun (@minus, s.data, m.obs_const');
+  if (~ learning)
+    L = ratex_kalman_filter (Y, T, m.Zobs, B, Sigma, H, zeros (s.n, 1), P0, s.t0);
+    nrej = 0;
+    if (L == 1e12)
+      info = status ('filterBreakdown', 'a prediction-error variance was not positive', 0);
+      return;
+    end
+  else
+    % With as many observables as shocks the filter's shock loading B is R itself.
+    l = s.lrn;
+    in = ratex_learning_inputs (l, m, T, R, P0);
+    rc = rcond (in.PLM_R0);
+    if (~ (rc > 1e-14))
+      info = status ('singularMoments', sprintf (['the regressors'' second moments are singular ', ...
+                                                  '(reciprocal condition %.2g)'], rc), 0);
+      return;
+    end
+    [L, nrej] = kalman_learning (Y, in.T, in.Z, in.R, Sigma, H, zeros (s.n, 1), in.P0, s.t0, in.A1, in.A2, ...
+                                 in.A3, in.Mx, l.truenonzero_, l.picknonzero, double (gain), 0, 0, in.PLM0, ...
+                                 in.PLM_R0, l.truefwd, l.truefwds);
+    if (L == 1e11)
+      info = status ('filterBreakdown', 'a prediction-error variance fell to 1e-16 or below', nrej);
+      return;
+    end
+  end
+  nll = L + s.const;
+  if (nargout > 1)
+    info = status ('ok', '', nrej);
+  end
+end
+
+%!function m = ar1 (th, obs)
+%! m = ratex_model (0, 1, -th(1), -th(2), "Observables", obs, "MeasurementError", 0.01 * ones (1, numel (obs)), ...
+%!                  "ObsConst", 0.5 * ones (1, numel (obs)));
+%!endfunction
+
+%!function nll = exact_ar1 (y, rho, sd, h, c)
+%! ## -log of the Gaussian density of y(1..T), y = c + x + u, x a stationary AR(1)
+%! T = numel (y);
+%! S = sd^2 / (1 - rho^2) * rho .^ abs ((1:T)' - (1:T)) + h * eye (T);
+%! v = y(:) - c;
+%! nll = 0.5 * (T * log (2 * pi) + log (det (S)) + v' * (S \ v));
+%!endfunction
+
+%!test  # the exact Gaussian likelihood, constant term included; later first periods condition on the earlier
+%! randn ("state", 5);
+%! y = 0.5 + filter (1, [1 -0.6], 0.4 * randn (8, 1)) + 0.1 * randn (8, 1);
+%! f = ratex_loglik (@(th) ar1 (th, {"x1"}), [0.5; 1], y);
+%! assert (f ([0.6; 0.4]), exact_ar1 (y, 0.6, 0.4, 0.01, 0.5), 1e-12);
+%! [nll, info] = f ([0.3; 0.9]);
+%! assert (nll, exact_ar1 (y, 0.3, 0.9, 0.01, 0.5), 1e-12);
+%! assert (info.status, "ok");
+%! g = ratex_loglik (@(th) ar1 (th, {"x1"}), [0.5; 1], y, "FirstPeriod", 3.7);
+%! assert (g ([0.6; 0.4]), exact_ar1 (y, 0.6, 0.4, 0.01, 0.5) - exact_ar1 (y(1:2), 0.6, 0.4, 0.01, 0.5), 1e-12);
+%! h = ratex_loglik (@(th) ar1 (th, {"x1"}), [0.5; 1], y, "FirstPeriod", 9);
+%! assert (h ([0.6; 0.4]), 0);
+
+%!test  # data columns named: put into the model's order of observables
+%! b = @(th) ratex_model ([0 0; 0 -0.5], [1 0; -1 1], [-th(1) 0; 0 0], [-1 0; 0 -0.2], "VarNames", {"a", "c"}, ...
+%!                        "Observables", {"c", "a"}, "MeasurementError", [0.1 0.2]);
+%! randn ("state", 2);
+%! Y = randn (30, 2);                    # columns c, a
+%! f = ratex_loglik (b, 0.5, Y);
+%! g = ratex_loglik (b, 0.5, Y(:, [2 1]), "DataNames", {"a", "c"});
+%! assert (g (0.7), f (0.7));
+
+%!test  # parameters without a likelihood: Inf and the reason
+%! y = randn (20, 1);
+%! f = ratex_loglik (@(th) ar1 (th, {"x1"}), [0.5; 1], y);
+%! cases = {[1.2; 1], "noStableSolution"; [1; 1], "nonStationary"};
+%! for i = 1:rows (cases)
+%!   [nll, info] = f (cases{i, 1});
+%!   assert (nll, Inf);
+%!   assert (info.status, cases{i, 2});
+%!   assert (! isempty (info.message));
+%! endfor
+%! ## an observable without variance: the filter breaks down
+%! b = @(th) ratex_model (0, 1, -th, 0, "Observables", {"x1"});
+%! [nll, info] = feval (ratex_loglik (b, 0.5, y), 0.5);
+%! assert (nll, Inf);
+%! assert (info.status, "filterBreakdown");
+
+%!test  # learning at gain 0 keeps the RE law: the RE likelihood; a gain outside [0, 1] has none
+%! b = @(th) ratex_model ([0 0; 0 -0.9], [1 0; -1 1], [-th 0; 0 0], [-1; 0], "VarNames", {"a", "c"}, ...
+%!                        "Observables", {"c"}, "MeasurementError", 0.05);
+%! randn ("state", 9);
+%! y = randn (60, 1);
+%! f = ratex_loglik (b, 0.5, y);
+%! g = ratex_loglik (b, 0.5, y, "Learning", {"Learned", {"c"}, "Regressors", {"a"}});
+%! assert (g (0.6, 0), f (0.6), 1e-10 * abs (f (0.6)));
+%! [L, info] = g (0.6, 0.05);
+%! assert (isfinite (L) && abs (L - f (0.6)) > 1e-6);
+%! assert (info.status, "ok");
+%! [L, info] = g (0.6, 1.5);
+%! assert (L, Inf);
+%! assert (info.status, "badGain");
+%! [L, info] = g (1.5, 0.05);
+%! assert (info.status, "noStableSolution");
+
+%!shared y
+%! y = randn (10, 1);
+%!error id=ratexmex:ratex_loglik:nargs ratex_loglik (@(th) ar1 (th, {"x1"}), 1)
+%!error <builder must be a function handle> ratex_loglik (1, [0.5; 1], y)
+%!error <builder \(theta0\) failed> ratex_loglik (@(th) ar1 (th(3), {"x1"}), [0.5; 1], y)
+%!error id=ratexmex:ratex_loglik:noObservables ratex_loglik (@(th) ar1 (th, {}), [0.5; 1], y)
+%!error <one column per observable> ratex_loglik (@(th) ar1 (th, {"x1"}), [0.5; 1], [y y])
+%!error <missing observations> ratex_loglik (@(th) ar1 (th, {"x1"}), [0.5; 1], [NaN; y])
+%!error id=ratexmex:ratex_loglik:notFound ratex_loglik (@(th) ar1 (th, {"x1"}), [0.5; 1], y, "DataNames", {"q"})
+%!error <"FirstPeriod" must be> ratex_loglik (@(th) ar1 (th, {"x1"}), [0.5; 1], y, "FirstPeriod", NaN)
+%!error <other variables> feval (ratex_loglik (@(th) ratex_model (0, 1, -0.5, 1, "VarNames", {sprintf("v%d", th)}, "Observables", {sprintf("v%d", th)}), 1, y), 2)
+%!error id=ratexmex:ratex_loglik:obsShockCount ratex_loglik (@(th) ratex_model ([0 0; 0 -0.5], [1 0; -1 1], [-th 0; 0 0], [-1 1; 0 0], "Observables", {"x2"}), 0.5, y, "Learning", {"Learned", {"x2"}})
+%!error <the gain must be a real scalar> feval (ratex_loglik (@(th) ratex_model ([0 0; 0 -0.5], [1 0; -1 1], [-th 0; 0 0], [-1; 0], "Observables", {"x2"}), 0.5, y, "Learning", {}), 0.5, [])
+%!error <the gain must be a real scalar> feval (ratex_loglik (@(th) ratex_model ([0 0; 0 -0.5], [1 0; -1 1], [-th 0; 0 0], [-1; 0], "Observables", {"x2"}), 0.5, y, "Learning", {}), 0.5, NaN)
