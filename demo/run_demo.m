@@ -4,8 +4,11 @@ function varargout = run_demo (outdir)
 % simulated and estimated, with its plots written into outdir (default
 % demo_output/ under the current folder), and, when parcases is on the path
 % (the build's parallel folder), nk_learning_mc: a Monte Carlo of learning
-% economies on all cores. The modules must be on the path (addpath of the
-% build's mex folder). Returns the results of nk_example.
+% economies on all cores; and, when the model layer, its example folder
+% (model/example) and Dynare are on the path as well, dynare_example: a Dynare
+% model estimated under RE and under learning, sampled on all cores. The
+% modules must be on the path (addpath of the build's mex folder). Returns the
+% results of nk_example.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -26,6 +29,10 @@ function varargout = run_demo (outdir)
       nk_learning_mc ();
     else
       nk_learning_mc ('Folder', outdir);
+    end
+    if (exist ('dynare_example') && exist ('ratex_from_dynare') && ~ isempty (which ('dynare')))
+      fprintf ('\n==== dynare_example: a Dynare model under RE and under learning, sampled on all cores ====\n');
+      dynare_example (outdir);
     end
   end
   fprintf ('\ndemo finished\n');

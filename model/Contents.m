@@ -15,6 +15,9 @@
 %   ratex_simulate_learning  - Simulate a learning economy (learning_loop) in the model's own variables
 %   (ratex_loglik with "Learning": the likelihood under learning, a function of parameters and gain)
 %
+% Dynare models
+%   ratex_from_dynare        - The model form of a Dynare model, and a builder for estimating it
+%
 % The model is A1*E_t x(t+1) + A2*x(t) + A3*x(t-1) + Mx*e(t) = 0, e ~ N(0, I), observed as
 % y(t) = obs_const + Zobs*x(t) + u(t), u ~ N(0, diag(H)). Errors carry the identifiers
 % ratexmex:<function>:<kind>. The layer calls the modules (ratexsplit, ratex_kalman_filter,

@@ -1,0 +1,323 @@
+% Dynare models through ratex_from_dynare, checked against Dynare itself on the
+% three models of this folder (a small NK model, an RBC model with capital, a
+% medium-scale model with auxiliary variables): Dynare's decision rules solve
+% the structural equations; the RE solution (ratex_solve) equals oo_.dr.ghx and
+% oo_.dr.ghu; the likelihood of data simulated from the model (a plain filter
+% written here, and ratex_loglik) equals Dynare's own (dsge_likelihood after
+% an estimation command, lik_init=1) at the calibration and at other
+% parameters through the builder; and the inputs the form cannot hold are
+% refused. Dynare runs in a scratch folder, removed afterwards.
+
+% SPDX-License-Identifier: BSD-3-Clause
+
+%!function need_dynare ()
+%!  if (isempty (which ("dynare")) && isfolder ("/usr/lib/dynare/matlab"))
+%!    addpath ("/usr/lib/dynare/matlab");
+%!  endif
+%!  if (isempty (which ("dynare")))
+%!    error ("these tests need Dynare 5.x on the path (Debian: apt-get install dynare)");
+%!  endif
+%!endfunction
+
+%!function d = scratch (mods)
+%!  ## a scratch folder holding copies of the .mod files of this folder
+%!  d = tempname ();
+%!  mkdir (d);
+%!  for i = 1:numel (mods)
+%!    f = file_in_loadpath ([mods{i} ".mod"]);     # this folder is on the path
+%!    if (isempty (f))
+%!      error ("%s.mod is not on the path (add the folder model/tests)", mods{i});
+%!    endif
+%!    copyfile (f, d);
+%!  endfor
+%!endfunction
+
+%!function remove_scratch (d, old)
+%!  cd (old);
+%!  confirm_recursive_rmdir (false, "local");
+%!  rmdir (d, "s");
+%!endfunction
+
+%!function [M, oo, op] = run_dynare (name)
+%!  ## dynare name.mod in the current folder; Dynare's screen output is not shown
+%!  global M_ oo_ options_
+%!  evalc (["dynare " name " noclearall"]);
+%!  M = M_; oo = oo_; op = options_;
+%!endfunction
+
+%!function [T, R] = dynare_rule (M, oo)
+%!  ## Dynare's decision rule in declaration order: x(t) = T x(t-1) + R e(t),
+%!  ## e standard normal (oo_.dr.ghu acts on shocks of covariance M_.Sigma_e)
+%!  n = M.endo_nbr;
+%!  T = zeros (n);
+%!  T(oo.dr.order_var, oo.dr.state_var) = oo.dr.ghx;
+%!  R = zeros (n, M.exo_nbr);
+%!  R(oo.dr.order_var, :) = oo.dr.ghu;
+%!  Sig = full (M.Sigma_e);
+%!  keep = diag (Sig) > 0;
+%!  if (isdiag (Sig))
+%!    R = R(:, keep) * diag (sqrt (diag (Sig)(keep)));
+%!  else
+%!    R = R(:, keep) * chol (Sig(keep, keep))';
+%!  endif
+%!endfunction
+
+%!function L = plain_loglik (Y, T, R, m)
+%!  ## minus the Gaussian log-likelihood, all observables of a period at once,
+%!  ## from the unconditional covariance of the state (ln 2 pi included)
+%!  n = rows (T);
+%!  Q = R * R';
+%!  P = reshape ((eye (n^2) - kron (T, T)) \ Q(:), n, n);
+%!  P = (P + P') / 2;
+%!  s = zeros (n, 1);
+%!  Z = m.Zobs;
+%!  L = 0;
+%!  for t = 1:rows (Y)
+%!    F = Z * P * Z' + diag (m.H);
+%!    v = Y(t, :)' - m.obs_const - Z * s;
+%!    L += 0.5 * (log (det (F)) + v' * (F \ v) + numel (v) * log (2 * pi));
+%!    K = P * Z' / F;
+%!    s = T * (s + K * v);
+%!    P = T * (P - K * Z * P) * T' + Q;
+%!  endfor
+%!endfunction
+
+%!function Y = simulate (T, R, m, nper, seed)
+%!  ## data from the decision rule: observables plus their constants and
+%!  ## measurement errors, after a burn-in
+%!  randn ("state", seed);
+%!  n = rows (T);
+%!  x = zeros (n, 1);
+%!  Y = zeros (nper, numel (m.obs_const));
+%!  for t = 1:nper + 100
+%!    x = T * x + R * randn (columns (R), 1);
+%!    if (t > 100)
+%!      Y(t - 100, :) = (m.obs_const + m.Zobs * x + sqrt (m.H) .* randn (rows (m.Zobs), 1))';
+%!    endif
+%!  endfor
+%!endfunction
+
+%!function [fval, ep, Mt, oot] = dynare_loglik (name, Y, m, names, theta, fixes)
+%!  ## Dynare's minus log-likelihood of Y at theta: estimation (ML, lik_init=1,
+%!  ## mode_compute=0) on a data file, then dsge_likelihood at theta; Mt and
+%!  ## oot are Dynare's M_ and oo_ at theta
+%!  global M_ oo_ options_ estim_params_ bayestopt_ dataset_ dataset_info
+%!  for i = 1:numel (m.obs_names)
+%!    data.(m.obs_names{i}) = Y(:, i);
+%!  endfor
+%!  save ("-mat7-binary", [name "_obs.mat"], "-struct", "data");
+%!  fid = fopen ([name "_est.mod"], "w");
+%!  fprintf (fid, "@#include \"%s.mod\"\n%s\nestimated_params;\n", name, fixes);
+%!  for i = 1:numel (names)
+%!    fprintf (fid, "%s, %.17g;\n", names{i}, theta(i));
+%!  endfor
+%!  fprintf (fid, "end;\nestimation(datafile=%s_obs, mode_compute=0, lik_init=1, nograph);\n", name);
+%!  fclose (fid);
+%!  evalc (["dynare " name "_est noclearall"]);
+%!  ep = estim_params_;
+%!  op = select_qz_criterium_value (options_);
+%!  op.riccati_tol = 0;     # no switch to the steady-state filter: the exact recursion
+%!  nx = numel (theta);
+%!  bounds = struct ("lb", -Inf (nx, 1), "ub", Inf (nx, 1));
+%!  [fval, info, ~, ~, ~, ~, ~, Mt, ~, ~, oot] = dsge_likelihood (theta(:), dataset_, dataset_info, op, M_, ...
+%!                                                             estim_params_, bayestopt_, bounds, oo_);
+%!  assert (info(1) == 0, "%s: Dynare's likelihood fails at %s", name, mat2str (theta, 6));
+%!endfunction
+
+%!shared cases
+%! need_dynare ();
+%! ## model, estimated names (in Dynare's order: stderr of shocks, of measurement
+%! ## errors, correlations, parameters), values away from the calibration, and
+%! ## lines that precede estimated_params in the estimation file
+%! cases = {
+%!   "nk_small", {"stderr e_g", "stderr y", "kappa", "phi_pi", "rho_g"}, [0.6 0.15 0.12 1.8 0.75], "";
+%!   "rbc",      {"stderr e_z", "alpha", "rho_z", "gshare"},          [0.012 0.3 0.9 0.22], "";
+%!   "medium",   {"stderr e_a", "stderr e_mu", "corr e_b, e_mu", "h", "phi_pi", "iota_p", "gbar"}, ...
+%!               [0.45 0.35 0.4 0.6 1.7 0.4 0.5], ""};
+
+%!test  # the structural matrices: Dynare's decision rules solve them; names, observables, constants
+%! old = pwd ();
+%! d = scratch (cases(:, 1));
+%! unwind_protect
+%!   cd (d);
+%!   for c = 1:rows (cases)
+%!     name = cases{c, 1};
+%!     [M, oo, op] = run_dynare (name);
+%!     m = ratex_from_dynare (M, oo, op);
+%!     [T, R] = dynare_rule (M, oo);
+%!     scale = norm ([m.A1, m.A2, m.A3], 1) * max (1, norm (T, 1)) ^ 2;
+%!     r1 = norm (m.A1 * T * T + m.A2 * T + m.A3, 1) / scale;
+%!     r2 = norm ((m.A1 * T + m.A2) * R + m.Mx, 1) / (scale * max (1, norm (R, 1)));
+%!     assert (r1 < 1e-13 && r2 < 1e-13, "%s: Dynare's rule leaves residuals %.2e, %.2e", name, r1, r2);
+%!     assert (m.var_names, M.endo_names(:));
+%!     assert (m.name, name);
+%!     assert (m.obs_names, op.varobs(:));
+%!     [~, io] = ismember (op.varobs, M.endo_names);
+%!     Z = zeros (numel (io), M.endo_nbr);
+%!     Z(sub2ind (size (Z), 1:numel (io), io(:)')) = 1;
+%!     assert (m.Zobs, Z);
+%!     assert (m.obs_const, oo.dr.ys(io), 1e-12);
+%!     ## the RE solution is Dynare's decision rule, in the same variables
+%!     sol = ratex_solve (m);
+%!     eT = max (abs (sol.T(:) - T(:))) / max (1, norm (T, 1));
+%!     eR = max (abs (sol.R(:) - R(:))) / max (1, norm (R, 1));
+%!     assert (eT < 1e-10 && eR < 1e-10, "%s: ratex_solve differs from oo_.dr.ghx by %.2e, from oo_.dr.ghu by %.2e", ...
+%!             name, eT, eR);
+%!   endfor
+%!   ## what Dynare added comes through as variables
+%!   assert (numel (M.aux_vars) >= 4 && M.endo_nbr >= 15 && M.exo_nbr >= 5);
+%!   assert (sort ([M.aux_vars.endo_index]), M.orig_endo_nbr + 1:M.endo_nbr);
+%!   assert (sum (strncmp (m.var_names, "AUX_", 4)), numel (M.aux_vars));
+%!   assert (unique ([M.aux_vars.type]), [0 1 3]);    # endogenous leads and lags, an exogenous lag
+%! unwind_protect_cleanup
+%!   remove_scratch (d, old);
+%! end_unwind_protect
+
+%!test  # measurement errors, shock scales and the correlated shocks of the medium model
+%! old = pwd ();
+%! d = scratch ({"nk_small", "medium"});
+%! unwind_protect
+%!   cd (d);
+%!   [M, oo, op] = run_dynare ("nk_small");
+%!   m = ratex_from_dynare (M, oo, op);
+%!   assert (m.H, [0.01; 0; 0], 1e-15);                   # var y; stderr 0.1 (M_.H)
+%!   assert (m.shock_names, M.exo_names(:));
+%!   ## the shock loadings are Dynare's Jacobian columns times the standard deviations
+%!   assert (m.Mx(strcmp (m.var_names, "g"), :), [-0.5 0 0], 1e-15);
+%!   ## correlated shocks: the lower Cholesky factor of M_.Sigma_e
+%!   [M, oo, op] = run_dynare ("medium");
+%!   m = ratex_from_dynare (M, oo, op);
+%!   L = chol (full (M.Sigma_e))';
+%!   assert (L(4, 2) > 0);
+%!   assert (m.Mx(strcmp (m.var_names, "mu"), :), -L(4, :), 1e-15);
+%!   assert (m.Mx(strcmp (m.var_names, "g"), :), -[0.5 * 0.5, 0, 0.5, 0, 0, 0, 0], 1e-15);
+%! unwind_protect_cleanup
+%!   remove_scratch (d, old);
+%! end_unwind_protect
+
+%!test  # the likelihood equals Dynare's, at the calibration and at other parameters through the builder
+%! old = pwd ();
+%! d = scratch (cases(:, 1));
+%! unwind_protect
+%!   cd (d);
+%!   for c = 1:rows (cases)
+%!     [name, names, theta] = cases{c, 1:3};
+%!     [M, oo, op] = run_dynare (name);
+%!     [m, build, theta0] = ratex_from_dynare (M, oo, op, names);
+%!     [T, R] = dynare_rule (M, oo);
+%!     Y = simulate (T, R, m, 120, 10 + c);
+%!     [f_cal, ep] = dynare_loglik (name, Y, m, names, theta0, cases{c, 4});
+%!     L_cal = plain_loglik (Y, T, R, m);
+%!     assert (abs (L_cal - f_cal) < 1e-8 * max (1, abs (f_cal)), ...
+%!             "%s, calibration: -log L %.12g by a plain filter, %.12g by Dynare", name, L_cal, f_cal);
+%!     nll = ratex_loglik (build, theta0, Y);
+%!     assert (abs (nll (theta0) - f_cal) < 1e-8 * max (1, abs (f_cal)), ...
+%!             "%s, calibration: -log L %.12g by ratex_loglik, %.12g by Dynare", name, nll (theta0), f_cal);
+%!     ## the builder at other values, against Dynare at the same values
+%!     [f_alt, ~, Mt, oot] = dynare_loglik (name, Y, m, names, theta, cases{c, 4});
+%!     m2 = build (theta);
+%!     [T2, R2] = dynare_rule (Mt, oot);     # Dynare's rule at theta
+%!     r = norm (m2.A1 * T2 * T2 + m2.A2 * T2 + m2.A3, 1) + norm ((m2.A1 * T2 + m2.A2) * R2 + m2.Mx, 1);
+%!     assert (r < 1e-12 * norm ([m2.A1, m2.A2, m2.A3, m2.Mx], 1), "%s: Dynare's rule at theta leaves %.2e", name, r);
+%!     L_alt = plain_loglik (Y, T2, R2, m2);
+%!     assert (abs (L_alt - f_alt) < 1e-8 * max (1, abs (f_alt)), ...
+%!             "%s, theta: -log L %.12g by a plain filter, %.12g by Dynare", name, L_alt, f_alt);
+%!     assert (abs (nll (theta) - f_alt) < 1e-8 * max (1, abs (f_alt)), ...
+%!             "%s, theta: -log L %.12g by ratex_loglik, %.12g by Dynare", name, nll (theta), f_alt);
+%!     assert (abs (f_alt - f_cal) > 1e-3, "%s: theta does not move the likelihood", name);
+%!     ## estim_params_ as names gives the same builder; build (theta0) is m
+%!     [~, build2, theta0b] = ratex_from_dynare (M, oo, op, ep);
+%!     assert (theta0b, theta0);
+%!     assert (build2 (theta), m2, 1e-13);
+%!     assert (build (theta0), m, 1e-13);
+%!   endfor
+%! unwind_protect_cleanup
+%!   remove_scratch (d, old);
+%! end_unwind_protect
+
+%!function [id, msg] = failure (f)
+%!  ## the identifier and message of the error f () raises ("" when none)
+%!  id = ""; msg = "";
+%!  try
+%!    f ();
+%!  catch err
+%!    id = err.identifier; msg = err.message;
+%!  end_try_catch
+%!endfunction
+
+%!test  # what the form cannot hold, or what is wrong, is refused with a clear error
+%! old = pwd ();
+%! d = scratch ({"nk_small", "rbc", "medium"});
+%! unwind_protect
+%!   cd (d);
+%!   [Mn, oon, opn] = run_dynare ("nk_small");
+%!   [Mr, oor, opr] = run_dynare ("rbc");
+%!   [Mm, oom, opm] = run_dynare ("medium");
+%!   stale = Mr;  stale.params(strcmp (Mr.param_names, "alpha")) = 0.4;
+%!   ME = Mn;  ME.H = [0.01 0.001 0; 0.001 0.02 0; 0 0 0];
+%!   one = Mm;  one.Sigma_e(2, 4) = sqrt (Mm.Sigma_e(2, 2) * Mm.Sigma_e(4, 4));  one.Sigma_e(4, 2) = one.Sigma_e(2, 4);
+%!   bad = Mm;  bad.Sigma_e(2, 4) = 2 * one.Sigma_e(2, 4);  bad.Sigma_e(4, 2) = bad.Sigma_e(2, 4);
+%!   shockobs = opn;  shockobs.varobs = {"y"; "e_g"};
+%!   [~, build] = ratex_from_dynare (Mr, oor, opr, {"beta", "alpha"});
+%!   ## call, expected identifier kind, a piece of the message
+%!   table = {
+%!     (@() ratex_from_dynare (stale, oor, opr)),                     "noSteadyState", "equation";
+%!     (@() ratex_from_dynare (ME, oon, opn)),                        "unsupported", "correlated measurement errors";
+%!     (@() ratex_from_dynare (one, oom, opm)),                       "singularCovariance", "e_b, e_mu";
+%!     (@() ratex_from_dynare (bad, oom, opm)),                       "badCovariance", "positive semi-definite";
+%!     (@() ratex_from_dynare (Mn, oon, opn, {"kappa", "nosuch"})),   "notFound", "nosuch";
+%!     (@() ratex_from_dynare (Mn, oon, opn, {"stderr g"})),          "notFound", "g is neither a shock";
+%!     (@() ratex_from_dynare (Mn, oon, opn, {"corr y, pi"})),        "unsupported", "correlated measurement errors";
+%!     (@() ratex_from_dynare (Mn, oon, opn, {"kappa", " kappa"})),   "badInput", "given twice";
+%!     (@() ratex_from_dynare (Mn, oon, opn, {"corr e_g, e_g"})),     "notFound", "two distinct shocks";
+%!     (@() ratex_from_dynare (Mn, oon, opn, {1})),                   "badInput", "cell array of strings";
+%!     (@() ratex_from_dynare (Mn, oon, shockobs)),                  "notFound", "e_g";
+%!     (@() build ([0.99; 0.33; 1])),                                 "badInput", "2 finite values (beta, alpha)";
+%!     (@() build ([0.99; NaN])),                                     "badInput", "finite";
+%!     (@() build ([1.2; 0.33])),                                     "noSteadyState", "no steady state at theta";
+%!   };
+%!   for i = 1:rows (table)
+%!     [id, msg] = failure (table{i, 1});
+%!     assert (strcmp (id, ["ratexmex:ratex_from_dynare:" table{i, 2}]) && ! isempty (strfind (msg, table{i, 3})), ...
+%!             "case %d: expected %s with '%s', got %s: %s", i, table{i, 2}, table{i, 3}, id, msg);
+%!   endfor
+%!   ## a shock of variance zero is left out, exactly
+%!   off = Mn;  off.Sigma_e(3, 3) = 0;
+%!   m = ratex_from_dynare (off, oon, opn);
+%!   assert (m.shock_names, {"e_g"; "e_u"});
+%!   full3 = ratex_from_dynare (Mn, oon, opn);
+%!   assert (m.Mx, full3.Mx(:, 1:2));
+%!   ## ... unless its standard deviation is estimated
+%!   [m, build, theta0] = ratex_from_dynare (off, oon, opn, {"stderr e_i"});
+%!   assert (theta0, 0);
+%!   assert (m.shock_names, {"e_g"; "e_u"; "e_i"});
+%!   m = build (0.1);
+%!   assert (m.Mx, full3.Mx, 1e-15);
+%! unwind_protect_cleanup
+%!   remove_scratch (d, old);
+%! end_unwind_protect
+
+%!test  # the builder travels to parcases' workers and builds the same model there
+%! old = pwd ();
+%! d = scratch ({"rbc"});
+%! p0 = path ();
+%! unwind_protect
+%!   cd (d);
+%!   [M, oo, op] = run_dynare ("rbc");
+%!   [~, build, theta0] = ratex_from_dynare (M, oo, op, {"alpha", "stderr e_z"});
+%!   addpath (fullfile (fileparts (fileparts (which ("kalman_learning"))), "parallel"));
+%!   dyn = fileparts (which ("evaluate_steady_state"));
+%!   thetas = {theta0, theta0 .* [1.1; 0.9]};
+%!   [there, failed] = parcases (build, thetas, "Workers", 2, ...
+%!                               "Path", {dyn, d, fileparts(which ("ratex_from_dynare"))});
+%!   assert (isempty (failed), "a worker failed: %s", strjoin ({failed.message}, "; "));
+%!   for k = 1:2
+%!     assert (there{k}, build (thetas{k}));
+%!   endfor
+%! unwind_protect_cleanup
+%!   if (exist ("parcases_close"))     # the pool ended here, not in Octave's exit handlers
+%!     parcases_close ();
+%!   endif
+%!   path (p0);
+%!   remove_scratch (d, old);
+%! end_unwind_protect
