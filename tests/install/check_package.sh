@@ -106,8 +106,10 @@ grep -q "Built target ratexsplit" "$scratch/install.log" || { echo "no module bu
 
 # The help of every m-file of the package (compat32/ with that folder first on the
 # path) shows neither the licence line nor the tests, and its examples run from
-# the installed package alone, in a scratch folder.
-"$octave" --norc --no-history --no-window-system --quiet --path "$src/tests/octave" --eval "$setup"'
+# the installed package, in a scratch folder. The system's packages stay visible
+# (read only) for the examples that use them: Dynare loads statistics.
+"$octave" --norc --no-history --no-window-system --quiet --path "$src/tests/octave" --eval '
+  pkg ("local_list", fullfile (getenv ("TK_PKG_PREFIX"), "local_packages"));
   pkg ("load", "ratexmex");
   top = pkg ("list", "ratexmex"){1}.dir;
   warning ("off", "all");
@@ -132,7 +134,7 @@ grep -q "Built target ratexsplit" "$scratch/install.log" || { echo "no module bu
       blocks = tk_help_examples (file);
       for b = 1:numel (blocks)
         try
-          evalc (blocks{b});
+          tk_run_example (blocks{b});
           ran++;
         catch err
           failed{end+1} = sprintf ("%s, example %d: %s", file, b, err.message);
