@@ -51,8 +51,8 @@ function [m, build, theta0] = ratex_from_dynare (M_, oo_, options_, names)
 %   workers: give them this folder, Dynare's matlab folder (for
 %   evaluate_steady_state) and the folder that holds +<M_.fname> on their
 %   path (parcases' "Path"). At a theta where the model has no steady state
-%   build raises noSteadyState, which ratex_loglik passes on: an objective
-%   for an optimiser or a sampler catches it (see dynare_rwm_chain).
+%   build raises noSteadyState, which ratex_loglik turns into nll = Inf (with
+%   info.status "noSteadyState"), so an optimiser or a sampler moves away.
 %
 %   Inputs
 %     M_, oo_, options_  Dynare's global structures after dynare model.mod

@@ -33,8 +33,11 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %   At a theta where the model has no unique stable solution, is not
 %   stationary, or the filter breaks down (a prediction-error variance that is
 %   not positive), nll is Inf and info says why; an optimiser or a sampler
-%   then moves away. A model of the wrong form, other names or other sizes
-%   than at theta0 is an error.
+%   then moves away. So it is where the builder finds no model: a builder
+%   error whose identifier ends in ":noSteadyState" (as ratex_from_dynare's
+%   builder raises at a theta without steady state) gives nll = Inf and
+%   info.status "noSteadyState". A model of the wrong form, other names or
+%   other sizes than at theta0, and any other builder error, is an error.
 %
 %   A builder may call ratex_model at every theta, or change the matrices of a
 %   model made once by ratex_model (m.A3 = ..., m.Mx = ...), which is faster:
@@ -62,9 +65,10 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %
 %   Outputs of f:
 %     nll   the negative log-likelihood; Inf where info.status is not "ok"
-%     info  struct: status ("ok", "noStableSolution", "indeterminate",
-%           "qzFailure", "rankFailure", "singularModel", "nonStationary",
-%           "singularMoments", "badGain", "filterBreakdown"), message, and
+%     info  struct: status ("ok", "noSteadyState", "noStableSolution",
+%           "indeterminate", "qzFailure", "rankFailure", "singularModel",
+%           "nonStationary", "singularMoments", "badGain", "filterBreakdown"),
+%           message, and
 %           nrejected (the learning updates rejected; 0 under RE)
 %   The gain of f(theta, gain) must be a real scalar; outside [0, 1] nll is
 %   Inf (info.status "badGain"); NaN or a non-scalar is an error.
@@ -191,7 +195,18 @@ function [nll, info] = loglik (theta, gain, learning, s)
   if (learning && ~ (isnumeric (gain) && isreal (gain) && isscalar (gain) && ~ isnan (gain)))
     error ('ratexmex:ratex_loglik:badInput', 'ratex_loglik: the gain must be a real scalar, not NaN');
   end
-  m = ratex_check_model ('ratex_loglik', s.builder (theta), false);
+  try
+    m = s.builder (theta);
+  catch err
+    % no model at this theta (e.g. no steady state): a point to move away from
+    if (numel (err.identifier) >= 14 && strcmp (err.identifier(end-13:end), ':noSteadyState'))
+      nll = Inf;
+      info = status ('noSteadyState', err.message, 0);
+      return;
+    end
+    rethrow (err);
+  end
+  m = ratex_check_model ('ratex_loglik', m, false);
   % (The counts agree with the set-up's once the shapes do.)
   if (~ (size (m.A1, 1) == s.n && size (m.Mx, 2) == s.k && size (m.Zobs, 1) == s.p && ...
          all (strcmp ([m.var_names(:); m.shock_names(:); m.obs_names(:)], s.names))))
@@ -279,6 +294,30 @@ end
 %! f = ratex_loglik (b, 0.5, Y);
 %! g = ratex_loglik (b, 0.5, Y(:, [2 1]), "DataNames", {"a", "c"});
 %! assert (g (0.7), f (0.7));
+
+%!function m = fails_above (th, id)
+%! ## a builder that finds no model for th(1) > 0.9 (as a Dynare builder without a steady state)
+%! if (th(1) > 0.9)
+%!   error (id, "no model at rho = %g", th(1));
+%! endif
+%! m = ar1 (th, {"x1"});
+%!endfunction
+
+%!test  # a builder without a model at theta: Inf and its message; any other builder error is raised
+%! y = randn (20, 1);
+%! f = ratex_loglik (@(th) fails_above (th, "mymodel:noSteadyState"), [0.5; 1], y);
+%! [nll, info] = f ([0.95; 1]);
+%! assert (nll, Inf);
+%! assert (info.status, "noSteadyState");
+%! assert (info.message, "no model at rho = 0.95");
+%! assert (isfinite (f ([0.5; 1])));
+%! g = ratex_loglik (@(th) fails_above (th, "mymodel:broken"), [0.5; 1], y);
+%! try
+%!   g ([0.95; 1]);
+%!   error ("no error");
+%! catch err
+%!   assert (err.identifier, "mymodel:broken");
+%! end_try_catch
 
 %!test  # parameters without a likelihood: Inf and the reason
 %! y = randn (20, 1);

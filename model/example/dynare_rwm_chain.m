@@ -81,14 +81,7 @@ function [lp, nll] = log_post (f, x, c)
   end
   theta = c.theta;
   theta(c.sampled) = x(1:end-1);
-  try
-    nll = f (theta, x(end));
-  catch err
-    % a nonlinear model may have no steady state at some theta
-    if (~ strcmp (err.identifier, 'ratexmex:ratex_from_dynare:noSteadyState'))
-      rethrow (err);
-    end
-  end
+  nll = f (theta, x(end));      % Inf where the model has no steady state or no stable solution
   lp = -nll;
 end
 
