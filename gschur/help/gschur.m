@@ -42,7 +42,8 @@
 %     nargs        "Wrong number of outputs and/or inputs: remember to give stake
 %                  for reordering" unless 4 outputs and at least 3 inputs
 %     badInput     an input that is not a full double matrix, A or B not N by N
-%                  (N = rows of A), an empty stake; the message names the input,
+%                  (N = rows of A), an empty or NaN stake ("input 3 (stake) must be a number,
+%                  not NaN"); the message names the input,
 %                  e.g. "input 2 (B) must be 3 by 3 (it is 3 by 2)"
 %     outOfMemory  the work arrays cannot be allocated
 %

@@ -38,7 +38,7 @@
 %     nargs        "Wrong number of outputs and/or inputs: remember to give stake
 %                  for reordering" unless 4 outputs and at least 3 inputs
 %     badInput     "Input matrices must be sqare and of same size"; an input that
-%                  is not a full double matrix or an empty stake (the message
+%                  is not a full double matrix or an empty or NaN stake (the message
 %                  names the input)
 %     outOfMemory  the work arrays cannot be allocated
 %
