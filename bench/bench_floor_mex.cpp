@@ -14,10 +14,10 @@ using namespace tk;
 
 void body(mex::Call& c) {
   mex::check_counts(c.nrhs == 4 && c.nlhs <= 1, "usage: Z = bench_floor (m, n, complex, filled)");
-  const idx m = static_cast<idx>(mex::scalar(c.in(0), 1, "m"));
-  const idx n = static_cast<idx>(mex::scalar(c.in(1), 2, "n"));
-  const mex::Fill fill = mex::scalar(c.in(3), 4, "filled") != 0 ? mex::Fill::Zeros : mex::Fill::None;
-  if (mex::scalar(c.in(2), 3, "complex") != 0) {
+  const idx m = static_cast<idx>(args::Input(c, 1, "m").scalar());
+  const idx n = static_cast<idx>(args::Input(c, 2, "n").scalar());
+  const mex::Fill fill = args::Input(c, 4, "filled").scalar() != 0 ? mex::Fill::Zeros : mex::Fill::None;
+  if (args::Input(c, 3, "complex").scalar() != 0) {
     mex::complex_out_direct(c, 0, m, n, fill);
   } else {
     mex::real_out(c, 0, m, n, fill);

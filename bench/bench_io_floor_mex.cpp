@@ -14,10 +14,10 @@ using namespace tk;
 
 void body(mex::Call& c) {
   mex::check_counts(c.nrhs >= 1, "usage: [Z1, ...] = bench_io_floor (shapes, X1, ...)");
-  const mex::RealIn shapes(c.in(0), 1, "shapes");
+  const args::RealIn shapes(c, 1, "shapes");
   if (shapes.rows() != 2 || shapes.cols() < c.nlhs) mex::fail("shapes must be 2 by (number of outputs)");
   for (int i = 1; i < c.nrhs; ++i) {
-    const mex::RealIn x(c.in(i), i + 1, "X");
+    const args::RealIn x(c, i + 1, "X");
     (void)x;
   }
   for (int j = 0; j < (c.nlhs > 1 ? c.nlhs : 1) && j < shapes.cols(); ++j) {

@@ -17,15 +17,16 @@ using namespace tk;
 
 void body(mex::Call& c) {
   mex::check_counts(c.nrhs == 15 && c.nlhs <= 1, "usage: t = bench_ls_learning (K, the 14 inputs of learning_ls)");
-  const double k_in = mex::scalar(c.in(0), 1, "K");
+  const double k_in = args::Input(c, 1, "K").scalar();
   const bool fresh = k_in < 0;
   const idx reps = static_cast<idx>(fresh ? -k_in : k_in);
-  auto in = [&](int i) { return mex::RealIn(c.in(i), i + 1, ""); };
-  const mex::RealIn a1 = in(1), a2 = in(2), a3 = in(3), mx = in(4), obs = in(5), z = in(6), tnz = in(9),
-                    pick = in(10), s = in(11), plm = in(12), plmr = in(13);
+  auto in = [&](int i) { return args::RealIn(c, i + 1, ""); };
+  const args::RealIn a1 = in(1), a2 = in(2), a3 = in(3), mx = in(4), obs = in(5), z = in(6), tnz = in(9),
+                     pick = in(10), s = in(11), plm = in(12), plmr = in(13);
   LsLearningIn v;
   v.a1 = a1.view(), v.a2 = a2.view(), v.a3 = a3.view(), v.mx = mx.view(), v.obs = obs.view(), v.z = z.view();
-  v.gain = mex::scalar(c.in(7), 8, ""), v.nfixed = mex::scalar(c.in(8), 9, ""), v.infer = mex::scalar(c.in(14), 15, "");
+  v.gain = args::Input(c, 8, "").scalar(), v.nfixed = args::Input(c, 9, "").scalar();
+  v.infer = args::Input(c, 15, "").scalar();
   v.truenonzero = tnz.view(), v.picknonzero = pick.view(), v.states_old = s.view(), v.plm_old = plm.view(),
   v.plm_r_old = plmr.view();
   const idx n = a1.rows(), ns = mx.cols(), nreg = tnz.rows();

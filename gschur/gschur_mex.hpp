@@ -3,6 +3,8 @@
 // shape check and how the QZ is ordered.
 #pragma once
 
+#include <cmath>
+
 #include "gschur/gschur.hpp"
 #include "mylib/mex/gateway.hpp"
 
@@ -12,17 +14,18 @@ template <GschurBuild build>
 void gschur_gate(mex::Call& c) {
   mex::check_counts(c.nlhs == 4 && c.nrhs >= 3,
                     "Wrong number of outputs and/or inputs: remember to give stake for reordering");
-  mex::RealIn a(c.in(0), 1, "A");
-  mex::RealIn b(c.in(1), 2, "B");
-  mex::require_double(c.in(2), 3, "stake");
+  const args::RealIn a(c, 1, "A"), b(c, 2, "B");
+  const args::Input stake_in(c, 3, "stake");
   const idx n = a.rows();
   if (build == GschurBuild::Compat32) {
     if (a.cols() != n || b.rows() != n || b.cols() != n) mex::fail("Input matrices must be sqare and of same size");
   } else {
-    mex::require_square(c.in(0), 1, "A", n);
-    mex::require_square(c.in(1), 2, "B", n);
+    a.require_square(n);
+    b.require_square(n);
   }
-  const double stake = mex::scalar(c.in(2), 3, "stake");
+  const double stake = stake_in.scalar();
+  // A NaN threshold orders by nothing in particular: no ordering to return.
+  if (std::isnan(stake)) stake_in.fail("must be a number, not NaN");
 
   mex::ComplexOut s(c, 0, n, n), t(c, 1, n, n), q(c, 2, n, n), z(c, 3, n, n);
   const Warnings warnings = gschur(a.view(), b.view(), stake, build, s.view(), t.view(), q.view(), z.view());
@@ -30,7 +33,7 @@ void gschur_gate(mex::Call& c) {
   t.finish();
   q.finish();
   z.finish();
-  for (const Warning& w : warnings) mex::warn(w.kind.c_str(), w.text);
+  mex::warn(warnings);
 }
 
 }  // namespace tk

@@ -12,10 +12,12 @@
 //
 // Errors: "Wrong number of outputs and/or inputs: remember to give stake for
 // reordering" unless 4 outputs and at least 5 inputs; inputs that are not double
-// matrices; S, T, Q or Z not N x N; an empty stake.
+// matrices; S, T, Q or Z not N x N; an empty or NaN stake.
 // Warnings: a reordering stopped by a refused swap (reorderFailed; two eigenvalues too
 // close to swap), the outputs then a partially reordered form of the same pencil;
 // NaN or Inf entries anywhere in S, T, Q or Z (qzFailed), every output then NaN.
+#include <cmath>
+
 #include "gschur/myreorder_thresh.hpp"
 #include "mylib/mex/gateway.hpp"
 
@@ -26,14 +28,13 @@ using namespace tk;
 void body(mex::Call& c) {
   mex::check_counts(c.nlhs == 4 && c.nrhs >= 5,
                     "Wrong number of outputs and/or inputs: remember to give stake for reordering");
-  const char* names[4] = {"S", "T", "Q", "Z"};
-  for (int k = 0; k < 4; ++k) mex::require_double(c.in(k), k + 1, names[k]);
-  mex::require_double(c.in(4), 5, "stake");
-  const idx n = mex::rows(c.in(0));
-  for (int k = 0; k < 4; ++k) mex::require_square(c.in(k), k + 1, names[k], n);
-  const double stake = mex::scalar(c.in(4), 5, "stake");
+  const args::ComplexIn s(c, 1, "S"), t(c, 2, "T"), q(c, 3, "Q"), z(c, 4, "Z");
+  const args::Input stake_in(c, 5, "stake");
+  const idx n = s.rows();
+  for (const args::ComplexIn* x : {&s, &t, &q, &z}) x->require_square(n);
+  const double stake = stake_in.scalar();
+  if (std::isnan(stake)) stake_in.fail("must be a number, not NaN");
 
-  mex::ComplexIn s(c.in(0), 1, "S"), t(c.in(1), 2, "T"), q(c.in(2), 3, "Q"), z(c.in(3), 4, "Z");
   mex::ComplexOut s2(c, 0, n, n), t2(c, 1, n, n), q2(c, 2, n, n), z2(c, 3, n, n);
   const ThreshResult r = myreorder_thresh(s.view(n, n), t.view(n, n), q.view(n, n), z.view(n, n), stake,
                                           ThreshTest::Complement, s2.view(), t2.view(), q2.view(), z2.view());
@@ -41,7 +42,7 @@ void body(mex::Call& c) {
   t2.finish();
   q2.finish();
   z2.finish();
-  for (const Warning& w : r.warnings) mex::warn(w.kind.c_str(), w.text);
+  mex::warn(r.warnings);
 }
 
 }  // namespace

@@ -15,10 +15,12 @@
 //   TK_COMPAT32   - one message for both: "Wrong number of outputs (4) and/or inputs (3):
 //                   remember to give stake for reordering"
 //
-// Errors also: inputs that are not double matrices, A or B not N x N, an empty stake.
+// Errors also: inputs that are not double matrices, A or B not N x N, an empty or NaN stake.
 // Warnings: a failed QZ iteration (qzFailed; the outputs are then not a Schur form)
 // and an ordering stopped by a refused swap (reorderFailed); NaN or Inf entries make
 // every output NaN (qzFailed).
+#include <cmath>
+
 #include "gschurreal/gschurreal.hpp"
 #include "mylib/mex/gateway.hpp"
 
@@ -34,19 +36,19 @@ void body(mex::Call& c) {
   mex::check_counts(c.nlhs == 4, "Wrong number of outputs (4) ");
   mex::check_counts(c.nrhs >= 3, "Wrong number of inputs  (3): remember to give stake for reordering");
 #endif
-  mex::RealIn a(c.in(0), 1, "A");
-  mex::RealIn b(c.in(1), 2, "B");
-  mex::require_double(c.in(2), 3, "stake");
+  const args::RealIn a(c, 1, "A"), b(c, 2, "B");
+  const args::Input stake_in(c, 3, "stake");
   const idx n = a.rows();
-  mex::require_square(c.in(0), 1, "A", n);
-  mex::require_square(c.in(1), 2, "B", n);
-  const double stake = mex::scalar(c.in(2), 3, "stake");
+  a.require_square(n);
+  b.require_square(n);
+  const double stake = stake_in.scalar();
+  if (std::isnan(stake)) stake_in.fail("must be a number, not NaN");
 
   MatrixView<double> s = mex::real_out(c, 0, n, n);
   MatrixView<double> t = mex::real_out(c, 1, n, n);
   MatrixView<double> q = mex::real_out(c, 2, n, n);
   MatrixView<double> z = mex::real_out(c, 3, n, n);
-  for (const Warning& w : gschurreal(a.view(), b.view(), stake, s, t, q, z)) mex::warn(w.kind.c_str(), w.text);
+  mex::warn(gschurreal(a.view(), b.view(), stake, s, t, q, z));
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// The inputs that kalman_filter, kalman_filter_trend and kalman_learning share (inputs 1 to 9), read
-// and checked in the order every gateway follows: classes, then shapes, then values.
+// The inputs that kalman_filter, kalman_filter_trend and kalman_learning share
+// (inputs 1 to 9, and the trend's 10 and 11), read from the plain views of a call
+// (mylib/args) and checked in the order every reader follows: classes, then shapes,
+// then values. The checks are the filters' own rules (mykalman_fast.hpp), with
+// messages that name the input.
 #pragma once
 
 #include <optional>
 
 #include "kalman/mykalman_fast.hpp"
-#include "mylib/mex/gateway.hpp"
+#include "mylib/args/input.hpp"
 
-namespace tk::mex {
+namespace tk {
 
 // The names of inputs 1 to 9 in messages.
 struct KalmanNames {
@@ -26,16 +29,17 @@ struct KalmanNames {
 class KalmanArgs {
  public:
   // With `trend`, inputs 10 (c, at least p by 1) and 11 (g, a scalar) are read too.
-  KalmanArgs(const Call& c, bool trend, const KalmanNames& names = KalmanNames());
+  KalmanArgs(const args::Inputs& in, bool trend, const KalmanNames& names = KalmanNames());
 
   KalmanModel model() const;
   double first() const { return first_; }
   KalmanTrend trend() const { return KalmanTrend{c_ ? c_->data() : nullptr, g_}; }
 
  private:
-  RealIn y_, a_, z_, b_, sigma_, h_, s0_, p0_;
-  std::optional<RealIn> c_;
+  args::RealIn y_, a_, z_, b_, sigma_, h_, s0_, p0_;
+  args::Input first_in_;
+  std::optional<args::RealIn> c_;
   double first_ = 0.0, g_ = 0.0;
 };
 
-}  // namespace tk::mex
+}  // namespace tk

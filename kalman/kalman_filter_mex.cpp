@@ -8,8 +8,9 @@
 //   Y      T x p data (period t in row t)
 //   A      n x n transition          Z      p x n observation
 //   B      n x r shock loading       Sigma  r x r shock covariance
-//   H      r x r (at least r by p): only the diagonal H(i, i), i = 1..p, is read; p <= r
-//   s0     initial state, n elements (more are ignored)
+//   H      r x r (r rows, at least p columns): only the diagonal H(i, i), i = 1..p, is
+//          read; p <= r
+//   s0     initial state, n elements
 //   P0     n x n initial state covariance; all zeros: 150 steps of P <- A P A' + Q from 0,
 //          Q = B Sigma B'
 //   t0     first counted period (truncated toward zero): periods t >= t0 enter L; NaN is
@@ -18,8 +19,9 @@
 //
 // Inputs after the ninth are ignored. Errors: "Wrong number of outputs (1) and/or
 // inputs (9)" unless called with one output and at least nine inputs; inputs that are
-// not double matrices or whose shapes do not fit (the message names the input).
+// not real double matrices or whose shapes do not fit (the message names the input).
 #include "kalman/kalman_args.hpp"
+#include "mylib/mex/gateway.hpp"
 
 namespace {
 
@@ -27,7 +29,7 @@ using namespace tk;
 
 void body(mex::Call& c) {
   mex::check_counts(c.nlhs == 1 && c.nrhs >= 9, "Wrong number of outputs (1) and/or inputs (9)");
-  const mex::KalmanArgs args(c, false);
+  const KalmanArgs args(c, false);
   MatrixView<double> out = mex::real_out(c, 0, 1, 1);
   out(0, 0) = mykalman_fast(args.model(), args.first());
 }

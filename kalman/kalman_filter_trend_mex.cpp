@@ -11,8 +11,9 @@
 //
 // Inputs after the eleventh are ignored. Errors: "Wrong number of outputs (1) and/or
 // inputs (11)" unless called with one output and at least eleven inputs; inputs that
-// are not double matrices or whose shapes do not fit (the message names the input).
+// are not real double matrices or whose shapes do not fit (the message names the input).
 #include "kalman/kalman_args.hpp"
+#include "mylib/mex/gateway.hpp"
 
 namespace {
 
@@ -20,7 +21,7 @@ using namespace tk;
 
 void body(mex::Call& c) {
   mex::check_counts(c.nlhs == 1 && c.nrhs >= 11, "Wrong number of outputs (1) and/or inputs (11)");
-  const mex::KalmanArgs args(c, true);
+  const KalmanArgs args(c, true);
   MatrixView<double> out = mex::real_out(c, 0, 1, 1);
   out(0, 0) = mykalman_fast_trend(args.model(), args.first(), args.trend());
 }

@@ -1,13 +1,25 @@
 // SPDX-License-Identifier: BSD-3-Clause
-// The steps that every filter of this folder shares: the scalar measurement update
-// of one observable and the time update. They are compiled with the filters (no
-// fused multiply-adds, one result for every processor-specific clone of a loop), so
-// each filter gets the same bits from them.
+// The steps that every filter of this folder shares: the start of a run, the scalar
+// measurement update of one observable and the time update. They are compiled with
+// the filters (no fused multiply-adds, one result for every processor-specific clone
+// of a loop), so each filter gets the same bits from them.
 #pragma once
 
+#include "kalman/mykalman_fast.hpp"
 #include "mylib/core/matrix.hpp"
 
 namespace tk::kalman {
+
+// Q = (B Sigma) B' (n x n), with BS = B Sigma (n x r) as scratch.
+void noise_covariance(ConstView<double> b, ConstView<double> sigma, double* bs, double* q);
+
+// The start of a run, with w sized for n = a.rows states and p = z.rows observables
+// and w.q holding Q: w.s = s0 (its n values); w.p = P0, or, when every element of P0
+// is 0, `iterations` steps of P <- A P A' + Q from P = 0 (a stand-in for the
+// unconditional covariance; no convergence test); w.zt = Z' (n x p), so that each row
+// of Z is a contiguous vector.
+void start(ConstView<double> a, ConstView<double> s0, ConstView<double> p0, ConstView<double> z, int iterations,
+           KalmanWork& w);
 
 // One observable with observation row z (n values) and measurement variance h:
 //   k = P z',  f = z k + h.
@@ -22,11 +34,5 @@ void predict_covariance(ConstView<double> a, const double* q, double* p, double*
 
 // s <- A s, through s2 (both n values; the two are swapped).
 void predict_state(ConstView<double> a, double*& s, double*& s2, idx n);
-
-// Q = (B Sigma) B' (n x n), with BS = B Sigma (n x r) as scratch.
-void noise_covariance(ConstView<double> b, ConstView<double> sigma, double* bs, double* q);
-
-// Whether every element is 0 (a NaN is not).
-bool all_zero(ConstView<double> a);
 
 }  // namespace tk::kalman

@@ -2,7 +2,6 @@
 #include "kalman/mykalfor_fast_learn.hpp"
 
 #include <cmath>
-#include <new>
 #include <string>
 #include <utility>
 
@@ -12,7 +11,7 @@ namespace tk {
 
 namespace {
 
-void check(const KalmanLearnModel& m, bool learn) {
+void check(const KalmanLearnIn& m, bool learn) {
   const KalmanModel& f = m.filter;
   const idx nobs = f.y.cols, n = f.a.rows, ns = f.sigma.rows, nreg = m.truenonzero.rows;
   auto need = [](bool ok, const char* what) {
@@ -26,13 +25,14 @@ void check(const KalmanLearnModel& m, bool learn) {
   // H(j, j) sits at j (nshock + 1): H is addressed with the nshock rows of Qt.
   need(nobs <= ns, "more observables than H holds (nobs > nshock)");
   need(nobs == 0 || (f.h.rows == ns && f.h.cols >= nobs), "H must have nshock rows and nobs columns");
-  need(f.s0.size() >= n, "states_0 must have nstate elements");
+  need(f.s0.size() == n, "states_0 must have nstate elements");
   need(is(f.p0, n, n), "P_0 must be nstate by nstate");
   need(!std::isnan(m.train), "train must not be NaN");
   if (!learn) return;
   need(nobs == ns, "learning infers the shocks: it needs as many observables as shocks");
   need(is(m.a1, n, n) && is(m.a2, n, n) && is(m.a3, n, n), "A1, A2, A3 must be nstate by nstate");
   need(is(m.mx, n, ns), "Mx must be nstate by nshock");
+  need(nreg == 0 || m.truenonzero.cols == 1, "truenonzero_ must be a column");
   need(is(m.picknonzero, nreg, n), "picknonzero must be nreg by nstate");
   need(is(m.plm0, n, n), "PLM0 must be nstate by nstate");
   need(is(m.plm_r0, nreg, nreg), "PLM_R0 must be nreg by nreg");
@@ -40,19 +40,19 @@ void check(const KalmanLearnModel& m, bool learn) {
 
 }  // namespace
 
-LearningNotes mykalfor_fast_learn(const KalmanLearnModel& m, double& rejections, double& loglik,
-                                  KalmanLearnWork* work) {
+KalmanLearnResult mykalfor_fast_learn(const KalmanLearnIn& m, KalmanLearnWork* work) {
   const bool learn = kalman_learns(m.re);
   check(m, learn);
   const KalmanModel& f = m.filter;
   const idx ntime = f.y.rows, nobs = f.y.cols, n = f.a.rows, ns = f.sigma.rows, nreg = m.truenonzero.rows;
-  const idx nfwd = m.truefwd.size(), nfwds = m.truefwds.size();
 
   KalmanLearnWork own;
   KalmanLearnWork& w = work ? *work : own;
+  // The index lists are checked before anything is sized.
+  if (learn) learning_indices(m.truenonzero, m.truefwd, m.truefwds, n, w.learn.ind);
   const idx nn = checked_mul(n, n, "state covariance size"), nr = checked_mul(n, ns, "shock loading size");
-  const idx nrr = checked_mul(nreg, nreg, "moment matrix size");
-  try {
+  const idx nrr = learn ? checked_mul(nreg, nreg, "moment matrix size") : 0;
+  size_work([&] {
     w.filter.resize(n, nobs, ns);
     for (Buffer<double>* b : {&w.t, &w.t_new, &w.plm, &w.plm_new}) b->resize(nn);
     for (Buffer<double>* b : {&w.r, &w.r_new}) b->resize(nr);
@@ -60,20 +60,10 @@ LearningNotes mykalfor_fast_learn(const KalmanLearnModel& m, double& rejections,
     w.obs.resize(nobs);
     w.plm_r.resize(nrr);
     w.plm_r_new.resize(nrr);
-  } catch (const std::bad_alloc&) {
-    throw Error("Memory allocation failed", "outOfMemory");
-  }
-  w.learn.notes.clear();
-  if (learn) {
-    w.learn.resize(n, ns, nreg, nobs, nfwd, nfwds);
-    // The index lists are checked before anything is computed.
-    learning_indices(m.truenonzero.data, m.truefwd.data, m.truefwds.data, n, nreg, nfwd, nfwds, w.learn.ind,
-                     m.labels);
-  }
+  });
 
-  // 1-3. counts; the ALM in force, T and R, and RQR = (R Qt) R'
-  rejections = 0.0;
-  double L = 0.0, count = 0.0;
+  // The ALM in force, T and R, and RQR = (R Qt) R'.
+  KalmanLearnResult res;
   double* T = w.t.data();
   double* T_new = w.t_new.data();
   double* R = w.r.data();
@@ -83,21 +73,15 @@ LearningNotes mykalfor_fast_learn(const KalmanLearnModel& m, double& rejections,
   copy(f.b, MatrixView<double>(R, n, ns));
   kalman::noise_covariance(ConstView<double>(R, n, ns), f.sigma, w.filter.bs.data(), rqr);
 
-  // 4. a = states_0; P = P_0, or 200 steps of P <- T P T' + RQR from 0 when P_0 is all zeros
+  // a = states_0; P = P_0, or 200 steps from 0 when P_0 is all zeros; Z'.
+  kalman::start(ConstView<double>(T, n, n), f.s0, f.p0, f.z, kKalmanLearnInitIterations, w.filter);
   double* a = w.filter.s.data();
   double* a2 = w.filter.s2.data();
   double* P = w.filter.p.data();
   double* ap = w.filter.ap.data();
-  for (idx i = 0; i < n; ++i) a[i] = f.s0.data[i];
-  copy(f.p0, MatrixView<double>(P, n, n));
-  if (kalman::all_zero(f.p0)) {
-    set_zero(MatrixView<double>(P, n, n));
-    for (int it = 0; it < kKalmanLearnInitIterations; ++it)
-      kalman::predict_covariance(ConstView<double>(T, n, n), rqr, P, ap, n);
-  }
 
-  // 5, 6. the learning state: PLM_R from PLM_R0 when its (1, 1) element is positive,
-  // else P at the regressors (plus `scaling` on the diagonal); PLM = PLM0; s = 0.
+  // The learning state: PLM_R from PLM_R0 when its (1, 1) element is positive, else P
+  // at the regressors (plus `scaling` on the diagonal); PLM = PLM0; s = 0 (apart from a).
   double* plm = w.plm.data();
   double* plm_new = w.plm_new.data();
   double* plm_r = w.plm_r.data();
@@ -118,49 +102,70 @@ LearningNotes mykalfor_fast_learn(const KalmanLearnModel& m, double& rejections,
     copy(m.plm0, MatrixView<double>(plm, n, n));
     for (idx i = 0; i < n; ++i) s[i] = 0.0;
   }
+  if (ntime <= 0) return res;
 
-  // 7. no periods
-  if (ntime <= 0) {
-    loglik = 0.0;
-    rejections = 0.0;
-    return w.learn.notes;
+  // One learning period's arguments: the period's observations, the ALM in force and
+  // the learning state (the buffers swap after every period).
+  double* obs = w.obs.data();
+  LearningSepIn period;
+  period.a1 = m.a1;
+  period.a2 = m.a2;
+  period.a3 = m.a3;
+  period.mx = m.mx;
+  period.obs = ConstView<double>(obs, nobs, 1);
+  period.z = f.z;
+  period.gain = m.gain;
+  period.truenonzero = m.truenonzero;
+  period.picknonzero = m.picknonzero;
+  period.infer = 1.0;
+  period.truefwd = m.truefwd;
+  period.truefwds = m.truefwds;
+  auto bind = [&](LearningSepOut& out) {
+    period.t_old = ConstView<double>(T, n, n);
+    period.r_old = ConstView<double>(R, n, ns);
+    period.states_old = ConstView<double>(s, n, 1);
+    period.plm_old = ConstView<double>(plm, n, n);
+    period.plm_r_old = ConstView<double>(plm_r, nreg, nreg);
+    out = LearningSepOut{MatrixView<double>(plm_new, n, n), MatrixView<double>(T_new, n, n),
+                         MatrixView<double>(R_new, n, ns), MatrixView<double>(plm_r_new, nreg, nreg), s_new};
+  };
+  LearningSepOut period_out;
+  if (learn) {
+    bind(period_out);
+    prepare_learning(LearningVariant::Data, period, period_out, w.learn);
   }
+  w.learn.notes.clear();
 
   double* k = w.filter.k.data();
-  double* zt = w.filter.zt.data();
-  double* obs = w.obs.data();
-  for (idx j = 0; j < nobs; ++j)
-    for (idx i = 0; i < n; ++i) zt[i + j * n] = f.z(j, i);
-
+  const double* zt = w.filter.zt.data();
   const double t0 = std::trunc(m.train);
+  double L = 0.0, flag = 0.0;
   for (idx t = 0; t < ntime; ++t) {
-    // 1. the observables one at a time; a variance F <= 1e-16 (or NaN) ends the run
+    // The observables one at a time; a variance F <= 1e-16 (or NaN) ends the run.
     const bool counted = static_cast<double>(t + 1) >= t0;
     for (idx j = 0; j < nobs; ++j) {
       if (!kalman::observe(P, a, k, zt + j * n, f.h(j, j), f.y(t, j), n, kKalmanLearnFloor, counted, L)) {
-        loglik = kKalmanLearnPenalty;
-        return w.learn.notes;
+        res.loglik = kKalmanLearnPenalty;
+        res.rejections = flag;
+        res.notes = w.learn.notes;
+        return res;
       }
     }
-    // 2. prediction with the ALM in force: a = T a, P = (T P) T' + RQR
+    // The prediction with the ALM in force: a = T a, P = (T P) T' + RQR
     const ConstView<double> tv(T, n, n);
     kalman::predict_state(tv, a, a2, n);
     kalman::predict_covariance(tv, rqr, P, ap, n);
 
-    // 3. learning: the new learning state always; the new ALM only when accepted
+    // Learning: the new learning state always, the new ALM only when accepted.
     if (!learn) continue;
     for (idx j = 0; j < nobs; ++j) obs[j] = f.y(t, j);
-    ls_learning_sep(m.a1, m.a2, m.a3, m.mx, obs, f.z, tv, ConstView<double>(R, n, ns), m.gain, m.truenonzero.data,
-                    m.picknonzero, s, ConstView<double>(plm, n, n), ConstView<double>(plm_r, nreg, nreg), 1.0,
-                    m.truefwd.data, m.truefwds.data, n, ns, nreg, nobs, nfwd, nfwds,
-                    MatrixView<double>(plm_new, n, n), MatrixView<double>(T_new, n, n),
-                    MatrixView<double>(R_new, n, ns), rejections, MatrixView<double>(plm_r_new, nreg, nreg), s_new,
-                    &w.learn);
+    bind(period_out);
+    flag = learn_period(period, period_out, w.learn);
     std::swap(s, s_new);
     std::swap(plm, plm_new);
     std::swap(plm_r, plm_r_new);
-    if (rejections != 0.0) {
-      count += rejections;
+    if (flag != 0.0) {
+      res.rejections += flag;
     } else {
       std::swap(T, T_new);
       std::swap(R, R_new);
@@ -168,9 +173,9 @@ LearningNotes mykalfor_fast_learn(const KalmanLearnModel& m, double& rejections,
     }
   }
 
-  loglik = L;
-  rejections = count;
-  return w.learn.notes;
+  res.loglik = L;
+  res.notes = w.learn.notes;
+  return res;
 }
 
 }  // namespace tk

@@ -23,8 +23,8 @@ struct KalmanModel {
   ConstView<double> z;      // p x n observation
   ConstView<double> b;      // n x r shock loading
   ConstView<double> sigma;  // r x r shock covariance
-  ConstView<double> h;      // only H(i, i), i < p, is read
-  ConstView<double> s0;     // initial state: its first n elements
+  ConstView<double> h;      // r rows (those of Sigma), at least p columns: only H(i, i), i < p, is read
+  ConstView<double> s0;     // initial state, n elements
   ConstView<double> p0;     // n x n initial state covariance; all zeros asks for
                             // kKalmanInitIterations steps of P <- A P A' + Q from P = 0
 };
@@ -50,7 +50,7 @@ struct KalmanWork {
 };
 
 // `first` is the first counted period: periods t >= trunc(first) (counted from 1)
-// enter L. Throws tk::Error when the shapes do not fit together.
+// enter L. Throws tk::Error when the shapes do not fit together (p <= r observables).
 double mykalman_fast(const KalmanModel& m, double first, KalmanWork* work = nullptr);
 
 // The same filter with the innovation v = Y(t, i) - c(i) (1 + (t-1) g) - Z(i, :) s.

@@ -37,19 +37,18 @@ void body(mex::Call& c) {
     cols[k] = mex::cols(c.in(k));
   }
   const idx m = rows[4], n = cols[4];
-  static const char* const names[5] = {"U", "V", "W", "F", "C"};
-  for (int k = 0; k < 5; ++k) mex::require_double(c.in(k), k + 1, names[k]);
-  mex::require_square(c.in(0), 1, "U", m);
-  mex::require_square(c.in(1), 2, "V", m);
-  mex::require_square(c.in(2), 3, "W", m);
-  mex::require_square(c.in(3), 4, "F", n);
+  const args::ComplexIn u(c, 1, "U"), v(c, 2, "V"), w(c, 3, "W");
+  const args::RealIn f(c, 4, "F");
+  const args::ComplexIn cc(c, 5, "C");
+  u.require_square(m);
+  v.require_square(m);
+  w.require_square(m);
+  f.require_square(n);
 
-  const mex::ComplexIn u(c.in(0), 1, "U"), v(c.in(1), 2, "V"), w(c.in(2), 3, "W"), cc(c.in(4), 5, "C");
-  const mex::RealIn f(c.in(3), 4, "F");
   mex::ComplexOut out(c, 0, m, n);
   const Warnings warnings = klmx_c_f(u.view(m, m), v.view(m, m), w.view(m, m), f.view(), cc.view(m, n), out.view());
   out.finish();
-  for (const Warning& x : warnings) mex::warn(x.kind.c_str(), x.text);
+  mex::warn(warnings);
 }
 
 }  // namespace

@@ -22,18 +22,15 @@ using namespace tk;
 void body(mex::Call& c) {
   mex::check_counts(c.nrhs >= 5, "Wrong number of inputs: need 5 matrices");
   mex::check_counts(c.nlhs <= 1, "Wrong number of outputs: Ouput = Matrix M");
-  const mex::RealIn u(c.in(0), 1, "U"), v(c.in(1), 2, "V"), w(c.in(2), 3, "W"), f(c.in(3), 4, "F"),
-      cc(c.in(4), 5, "C");
+  const args::RealIn u(c, 1, "U"), v(c, 2, "V"), w(c, 3, "W"), f(c, 4, "F"), cc(c, 5, "C");
   const idx m = cc.rows(), n = cc.cols();
-  mex::require_square(c.in(0), 1, "U", m);
-  mex::require_square(c.in(1), 2, "V", m);
-  mex::require_square(c.in(2), 3, "W", m);
-  mex::require_square(c.in(3), 4, "F", n);
+  u.require_square(m);
+  v.require_square(m);
+  w.require_square(m);
+  f.require_square(n);
 
   const MatrixView<double> out = mex::real_out(c, 0, m, n);
-  for (const Warning& x : klmx_d_f(u.view(), v.view(), w.view(), f.view(), cc.view(), out)) {
-    mex::warn(x.kind.c_str(), x.text);
-  }
+  mex::warn(klmx_d_f(u.view(), v.view(), w.view(), f.view(), cc.view(), out));
 }
 
 }  // namespace

@@ -18,10 +18,8 @@ using namespace tk;
 
 void body(mex::Call& c) {
   mex::check_counts(c.nlhs <= 1 && c.nrhs >= 2, "Wrong number of outputs (1) and/or inputs (2)");
-  mex::ComplexIn a(c.in(0), 1, "A");
-  mex::ComplexIn b(c.in(1), 2, "B");
-  const idx ma = mex::rows(c.in(0)), na = mex::cols(c.in(0));
-  const idx mb = mex::rows(c.in(1)), nb = mex::cols(c.in(1));
+  const args::ComplexIn a(c, 1, "A"), b(c, 2, "B");
+  const idx ma = a.rows(), na = a.cols(), mb = b.rows(), nb = b.cols();
   mex::ComplexOutDirect out = mex::complex_out_direct(c, 0, checked_mul(ma, mb, "output size"),
                                                       checked_mul(na, nb, "output size"), mex::Fill::None);
   if (out.interleaved) {

@@ -19,8 +19,7 @@ using namespace tk;
 
 void body(mex::Call& c) {
   mex::check_counts(c.nrhs >= 2, "Wrong number of inputs: need 2 matrices");
-  mex::RealIn a(c.in(0), 1, "A");
-  mex::RealIn b(c.in(1), 2, "B");
+  const args::RealIn a(c, 1, "A"), b(c, 2, "B");
   const idx m = checked_mul(a.rows(), b.rows(), "output size");
   const idx n = checked_mul(a.cols(), b.cols(), "output size");
   constexpr idx kMax = std::numeric_limits<std::int32_t>::max();

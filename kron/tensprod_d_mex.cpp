@@ -23,12 +23,11 @@ using namespace tk;
 
 void body(mex::Call& c) {
   mex::check_counts(c.nrhs >= 2, "Wrong number of inputs: need 2 matrices");
-  mex::RealIn a(c.in(0), 1, "A");
-  mex::RealIn b(c.in(1), 2, "B");
+  const args::RealIn a(c, 1, "A"), b(c, 2, "B");
 #ifdef TK_COMPAT32
   const idx n = a.rows();
-  mex::require_square(c.in(0), 1, "A", n);
-  mex::require_square(c.in(1), 2, "B", n);
+  a.require_square(n);
+  b.require_square(n);
   if (n * n > std::numeric_limits<std::int32_t>::max()) mex::fail("output size is too large for 32-bit counts");
   MatrixView<double> out = mex::real_out(c, 0, n * n, n * n, mex::Fill::None);
 #else

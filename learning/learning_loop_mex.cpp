@@ -10,7 +10,7 @@
 // normal shocks, takes the gain (gain >= 0: constant; gain < 0: 1/(t+1) in period t)
 // and runs one period of learning_nodata with infer = 0; a flagged period's update is
 // discarded (the state still moves).
-//   truenonzero_  a column of r state indices
+//   truenonzero_  r state indices (a row or a column)
 //   Z           only its row count is used; unused: any double, not read
 //   nperiods    whole periods (truncated toward zero; below 0 runs none)
 //   recidx      linear indices (1..n^2) of the PLM coefficients recorded every period
@@ -29,16 +29,15 @@
 //
 // Errors: "Wrong number of outputs (at most 8) or inputs (16: A1, A2, A3, Mx, Z, gain,
 // truenonzero_, picknonzero, states_0, PLM0, PLM_R0, unused, nperiods, truefwd, truefwds,
-// recidx)"; inputs that are not double matrices, of the wrong shape, index entries outside
-// their range, a nperiods that is NaN, infinite or beyond 2147483647, a seed that is not
-// a whole number in range (the message names the input). Warnings (kinds singularSolve,
-// eigFailed) when a LAPACK step failed.
+// recidx)"; inputs that are not real double matrices, of the wrong shape, index entries
+// outside their range, index lists that break the rule of the shock rows (truefwds(i) =
+// truenonzero_(i) = i, see learning_nodata), a nperiods that is NaN, infinite or beyond
+// 2147483647, a seed that is not a whole number in range (the message names the input).
+// Warnings (kinds singularSolve, eigFailed) when a LAPACK step failed.
 #include <cmath>
 #include <cstdint>
 
-#include "learning/learning_args.hpp"
-#include "learning/learning_inputs.hpp"
-#include "learning/loop_learn.hpp"
+#include "learning/learning_mex.hpp"
 
 namespace {
 
@@ -49,13 +48,12 @@ void restart_generator() { rnorm_source() = NormalSource(); }
 // learning_loop("seed", s): the generator starts the stream of seed s.
 void seed(mex::Call& c) {
   mex::check_counts(c.nlhs == 0, "learning_loop(\"seed\", s) returns no outputs");
-  mex::require_double(c.in(1), 2, "s");
-  if (mxIsComplex(c.in(1))) mex::fail(mex::input_label(2, "s") + " must be real");
-  if (mex::rows(c.in(1)) != 1 || mex::cols(c.in(1)) != 1) mex::fail(mex::input_label(2, "s") + " must be a scalar");
-  const double s = mex::scalar(c.in(1), 2, "s");
+  const args::Input s_in(c, 2, "s");
+  if (!s_in.real()) s_in.fail("must be real");
+  if (s_in.rows() != 1 || s_in.cols() != 1) s_in.fail("must be a scalar");
+  const double s = s_in.scalar();
   if (!(s >= 0.0 && s <= kLargestSeed && s == std::floor(s))) {
-    mex::fail(mex::input_label(2, "s") + " must be a whole number from 0 to 9007199254740991 (it is " +
-              mex::number(s) + ")");
+    s_in.fail("must be a whole number from 0 to 9007199254740991 (it is " + args::number(s) + ")");
   }
   rnorm_source().seed(static_cast<std::uint64_t>(s));
 }
@@ -69,62 +67,22 @@ void body(mex::Call& c) {
   mex::check_counts(c.nlhs <= 8 && c.nrhs == 16,
                     "Wrong number of outputs (at most 8) or inputs (16: A1, A2, A3, Mx, Z, gain, truenonzero_, "
                     "picknonzero, states_0, PLM0, PLM_R0, unused, nperiods, truefwd, truefwds, recidx)");
-  const mex::RealIn a1(c.in(0), 1, "A1"), a2(c.in(1), 2, "A2"), a3(c.in(2), 3, "A3"), mx(c.in(3), 4, "Mx");
-  const mex::RealIn z(c.in(4), 5, "Z");
-  mex::require_double(c.in(5), 6, "gain");
-  const mex::RealIn truenonzero(c.in(6), 7, "truenonzero_"), pick(c.in(7), 8, "picknonzero"),
-      states_0(c.in(8), 9, "states_0"), plm0(c.in(9), 10, "PLM0"), plm_r0(c.in(10), 11, "PLM_R0");
-  mex::require_double(c.in(11), 12, "unused");
-  mex::require_double(c.in(12), 13, "nperiods");
-  const mex::RealIn truefwd(c.in(13), 14, "truefwd"), truefwds(c.in(14), 15, "truefwds"),
-      recidx(c.in(15), 16, "recidx");
+  const LearningLoopArgs args(c);
+  const LoopLearnIn& in = args.in();
+  const idx n = in.a1.rows, k = in.mx.cols, r = in.truenonzero.rows, nrec = in.recidx.size();
+  const idx ncols = in.nperiods > 0 ? in.nperiods : 0;
 
-  const idx n = a1.rows(), k = mx.cols(), r = truenonzero.rows(), nobs = z.rows();
-  const idx nfwd = truefwd.rows() * truefwd.cols(), nfwds = truefwds.rows() * truefwds.cols();
-  const idx nrec = recidx.rows() * recidx.cols();
-  mex::require_square(c.in(0), 1, "A1", n);
-  mex::require_square(c.in(1), 2, "A2", n);
-  mex::require_square(c.in(2), 3, "A3", n);
-  mex::require_shape(c.in(3), 4, "Mx", n, k);
-  // r is its row count: a row of indices would be read as one regressor.
-  mex::require_column(c.in(6), 7, "truenonzero_");
-  mex::require_shape(c.in(7), 8, "picknonzero", r, n);
-  mex::require_elements(states_0, 9, "states_0", n);
-  mex::require_square(c.in(9), 10, "PLM0", n);
-  mex::require_square(c.in(10), 11, "PLM_R0", r);
-  const double gain = mex::scalar(c.in(5), 6, "gain");
-  const double periods = mex::scalar(c.in(12), 13, "nperiods");
-  if (!(std::fabs(periods) < 2147483648.0)) {
-    mex::fail(mex::input_label(13, "nperiods") + " must be a whole number of periods, at most 2147483647");
-  }
-  const idx nperiods = static_cast<idx>(periods);
-  mex::check_learning_indices(truenonzero, 7, truefwd, 14, truefwds, 15, n, r);
-  const std::string rec_label = mex::input_label(16, "recidx");
-  for (idx i = 0; i < nrec; ++i) {
-    learning_position(recidx.data(), i, n * n, rec_label.c_str(), "a recorded coefficient must be a linear index");
-  }
+  LearningOutputs o(c, n, k, r);
+  LoopLearnOut out{o.plm, o.t, o.r, o.plm_r, {}, {}, {}};
+  // The paths are recorded only when they are asked for (they may be far larger than the rest).
+  Buffer<double> path_spare;
+  out.plm_path = mex::out_or_work(c, 5, c.nlhs >= 6 ? nrec : 0, ncols, path_spare);
+  if (c.nlhs >= 7) out.state_path = mex::real_out(c, 6, n, ncols);
+  if (c.nlhs >= 8) out.shock_path = mex::real_out(c, 7, k, ncols);
 
-  Buffer<double> spare[6];
-  const MatrixView<double> plm_new = mex::out_or_work(c, 0, n, n, spare[0]);
-  const MatrixView<double> t_new = mex::out_or_work(c, 1, n, n, spare[1]);
-  const MatrixView<double> r_new = mex::out_or_work(c, 2, n, k, spare[2]);
-  const MatrixView<double> nflagged = mex::out_or_work(c, 3, 1, 1, spare[3]);
-  const MatrixView<double> plm_r_new = mex::out_or_work(c, 4, r, r, spare[4]);
-  // The path is recorded only when it is asked for (it may be far larger than the rest).
-  const idx nrec_kept = c.nlhs >= 6 ? nrec : 0;
-  const idx ncols = nperiods > 0 ? nperiods : 0;
-  const MatrixView<double> plm_path = mex::out_or_work(c, 5, nrec_kept, ncols, spare[5]);
-  // So are the state and shock paths.
-  const MatrixView<double> state_path = c.nlhs >= 7 ? mex::real_out(c, 6, n, ncols) : MatrixView<double>();
-  const MatrixView<double> shock_path = c.nlhs >= 8 ? mex::real_out(c, 7, k, ncols) : MatrixView<double>();
-
-  const double unused = 0.0;
-  const LearningNotes notes =
-      loop_learn(a1.view(), a2.view(), a3.view(), mx.view(), z.view(), gain, truenonzero.data(), pick.view(),
-                 states_0.data(), plm0.view(), plm_r0.view(), unused, nperiods, truefwd.data(), truefwds.data(),
-                 recidx.data(), n, k, r, nobs, nfwd, nfwds, nrec_kept, plm_new, t_new, r_new, nflagged(0, 0), plm_r_new,
-                 plm_path, state_path, shock_path);
-  mex::warn_learning_notes(notes);
+  const LoopLearnResult res = loop_learn(in, out);
+  o.flag(0, 0) = res.nflagged;
+  mex::warn(learning_warnings(res.notes));
 }
 
 }  // namespace

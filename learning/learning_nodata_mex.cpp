@@ -4,7 +4,7 @@
 //     infer, truefwd, truefwds)
 //
 // One period of separate-equation least-squares learning without an observation
-// equation (n = rows of A1 states, k = columns of Mx shocks, r = rows of picknonzero
+// equation (n = rows of A1 states, k = columns of Mx shocks, r = entries of truenonzero_
 // regressors):
 //   A1, A2, A3  n x n structural matrices: the T-map of a PLM block Phi is
 //               M = -(A2 + A1 Phi picknonzero), the ALM T = M \ A3, R = M \ Mx
@@ -13,7 +13,7 @@
 //   Z           not used
 //   T_old, R_old  n x n, n x k: the ALM in force
 //   gain        the gain
-//   truenonzero_  r state indices of the regressors; picknonzero r x n
+//   truenonzero_  r state indices of the regressors (a row or a column); picknonzero r x n
 //   states_old  n values; PLM_old n x n; PLM_R_old r x r moment matrix
 //   truefwd     rows learned jointly on all regressors; truefwds shock rows, each learned
 //               on its own regressor (a list whose first entry is below 1, or an empty
@@ -23,17 +23,19 @@
 // ill-conditioned (everything but the state kept) or when the new ALM's regressor block
 // has an eigenvalue of modulus >= 0.99 (the update is still returned).
 //
-// Errors: "Wrong number of outputs (6) or inputs (17)"; inputs that are not double
-// matrices, of the wrong shape, or index entries outside their range (the message names
-// the input). Warnings (kinds singularSolve, eigFailed) when a LAPACK step failed.
-#include "learning/learning_args.hpp"
+// The shock step is a regression of each shock row on its own lag only when the learned
+// shock rows are the first states and the first regressors: truefwds(i) =
+// truenonzero_(i) = i for i = 1..numel(truefwds); other lists are refused.
+//
+// Errors: "Wrong number of outputs (6) or inputs (17)"; inputs that are not real double
+// matrices, of the wrong shape, index entries outside their range or index lists that
+// break the rule of the shock rows (the message names the input). Warnings (kinds
+// singularSolve, eigFailed) when a LAPACK step failed.
+#include "learning/learning_mex.hpp"
 
 namespace {
 
-void body(tk::mex::Call& c) {
-  tk::mex::check_counts(c.nlhs <= 6 && c.nrhs == 17, "Wrong number of outputs (6) or inputs (17)");
-  tk::mex::learning_period(c, true);
-}
+void body(tk::mex::Call& c) { tk::learning_period_gate(c, true); }
 
 }  // namespace
 

@@ -13,12 +13,47 @@
 //     PLM_path(:, t) = PLM(recidx)   (linear indices into the nstate x nstate PLM)
 //     state_path(:, t) = the state after period t, shock_path(:, t) = eps (when asked for)
 //   PLM_new, PLM_R_new: in force at the end; T_new, R_new: what the last period wrote.
+//
+// The economy moves with the law it has just learned: a period's accepted update is
+// the ALM of the next period's state.
 #pragma once
 
 #include "learning/ls_learning_sep.hpp"
 #include "learning/rnorm.hpp"
 
 namespace tk {
+
+// The arguments of loop_learn in their order, as views of the caller's arrays (none
+// is written). nstate = a1.rows, nshock = mx.cols, nreg = truenonzero.rows.
+struct LoopLearnIn {
+  ConstView<double> a1, a2, a3;   // nstate x nstate structural matrices
+  ConstView<double> mx;           // nstate x nshock shock matrix
+  double gain = 0.0;              // >= 0 (or NaN): constant; < 0: 1 / (t + 1) in period t
+  ConstView<double> truenonzero;  // nreg x 1 regressor state indices
+  ConstView<double> picknonzero;  // nreg x nstate
+  ConstView<double> states_0;     // its first nstate values: the initial state
+  ConstView<double> plm0;         // nstate x nstate initial PLM
+  ConstView<double> plm_r0;       // nreg x nreg initial moment matrix
+  idx nperiods = 0;               // periods to run (none when below 1)
+  ConstView<double> truefwd, truefwds;  // the blocks, as for ls_learning_sep_nodata
+  ConstView<double> recidx;       // linear indices 1..nstate^2 of the recorded PLM coefficients
+};
+
+// The outputs, written by the routine. nperiods0 = max(nperiods, 0).
+struct LoopLearnOut {
+  MatrixView<double> plm_new;     // nstate x nstate
+  MatrixView<double> t_new;       // nstate x nstate
+  MatrixView<double> r_new;       // nstate x nshock
+  MatrixView<double> plm_r_new;   // nreg x nreg
+  MatrixView<double> plm_path;    // numel(recidx) x nperiods0, or 0 x nperiods0: nothing recorded
+  MatrixView<double> state_path;  // nstate x nperiods0, or without columns: not recorded
+  MatrixView<double> shock_path;  // nshock x nperiods0, or without columns: not recorded
+};
+
+struct LoopLearnResult {
+  double nflagged = 0.0;  // the sum of the periods' flags (1 when rcond(M0) <= 1e-14)
+  LearningNotes notes;    // what the periods noted (LAPACK statuses), for warnings
+};
 
 // Work arrays of one simulation, sized once before the first period.
 struct LoopWork {
@@ -28,24 +63,13 @@ struct LoopWork {
   Buffer<double> plm_r, plm_r_w;    // nreg x nreg: the moment matrix in force, the period's
   Buffer<double> t, r;              // the ALM in force: nstate x nstate, nstate x nshock
   Buffer<double> eps;               // nshock
-  Buffer<idx> rec;                  // nrec positions into the PLM
+  Buffer<idx> rec;                  // positions into the PLM of the recorded coefficients
 };
 
-// Arguments in the module's order; `ignored` is not used. PLM_new nstate x nstate,
-// T_new nstate x nstate, R_new nstate x nshock, PLM_R_new nreg x nreg, PLM_path
-// nrec x max(nperiods, 0) (a negative nperiods runs no period); state_path and
-// shock_path nstate and nshock by max(nperiods, 0), or without columns when they
-// are not wanted (nothing is then recorded). recidx entries must
-// lie in 1..nstate^2; the shapes and index lists as for ls_learning_sep_nodata, with
-// obs the drawn shocks. Returns what the periods noted (LAPACK statuses) for warnings.
-LearningNotes loop_learn(ConstView<double> a1, ConstView<double> a2, ConstView<double> a3, ConstView<double> mx,
-                         ConstView<double> z, double gain, const double* truenonzero_,
-                         ConstView<double> picknonzero, const double* states_0, ConstView<double> plm0,
-                         ConstView<double> plm_r0, double ignored, idx nperiods, const double* truefwd,
-                         const double* truefwds, const double* recidx, idx nstate, idx nshock, idx nreg, idx nobs,
-                         idx nfwd, idx nfwds, idx nrec, MatrixView<double> plm_new, MatrixView<double> t_new,
-                         MatrixView<double> r_new, double& nflagged, MatrixView<double> plm_r_new,
-                         MatrixView<double> plm_path, MatrixView<double> state_path = {},
-                         MatrixView<double> shock_path = {}, LoopWork* work = nullptr, NormalSource* source = nullptr);
+// Throws tk::Error, before anything is computed, when the shapes do not fit or an
+// index list is out of range (the rules of ls_learning_sep_nodata; recidx within
+// 1..nstate^2). `source` defaults to the module's generator (rnorm_source()).
+LoopLearnResult loop_learn(const LoopLearnIn& in, const LoopLearnOut& out, LoopWork* work = nullptr,
+                           NormalSource* source = nullptr);
 
 }  // namespace tk

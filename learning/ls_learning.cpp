@@ -36,38 +36,40 @@ void check(const LsLearningIn& in, const LsLearningOut& out) {
   need(n == 0 || out.states_new != nullptr, "states_new is missing");
 }
 
-// The condition estimate of an empty matrix is 1: nothing to invert.
 }  // namespace
 
 LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, LsLearningWork* work) {
   check(in, out);
   const idx n = in.a1.rows, ns = in.mx.cols, nreg = in.truenonzero.rows, nobs = in.z.rows;
   const idx nfixed = static_cast<idx>(in.nfixed), k = n - nfixed;
+  const char* what = kLearnRegressorRule;
+  for (idx j = 0; j < nreg; ++j) learning_position(in.truenonzero.data, j, n, "truenonzero_", what);
+  const bool infer = in.infer == 1.0;
+
   LsLearningWork own;
   LsLearningWork& w = work ? *work : own;
-  w.reg.resize(nreg);
-  w.phi.resize(checked_mul(n, nreg));
-  w.a1phi.resize(checked_mul(n, nreg));
-  w.m0.resize(checked_mul(n, n));
-  w.x1.resize(n);
-  w.innov.resize(nobs);
-  w.zr.resize(checked_mul(nobs, ns));
-  w.eps.resize(ns);
-  w.z.resize(nreg);
-  w.err.resize(n);
-  w.zy.resize(checked_mul(nreg, k));
-  w.w.resize(checked_mul(nreg, nreg));
-  w.moduli.resize(nreg);
-
-  for (idx j = 0; j < nreg; ++j) {
-    w.reg[j] = learning_position(in.truenonzero.data, j, n, in.truenonzero_label, "a regressor must be a state index");
-  }
+  size_work([&] {
+    w.reg.resize(nreg);
+    w.phi.resize(checked_mul(n, nreg));
+    w.a1phi.resize(checked_mul(n, nreg));
+    w.m0.resize(checked_mul(n, n));
+    w.x1.resize(n);
+    w.innov.resize(infer ? nobs : 0);
+    w.zr.resize(infer ? checked_mul(nobs, ns) : 0);
+    w.eps.resize(ns);
+    w.z.resize(nreg);
+    w.err.resize(n);
+    w.zy.resize(checked_mul(nreg, k));
+    w.w.resize(checked_mul(nreg, nreg));
+    w.moduli.resize(nreg);
+  });
+  for (idx j = 0; j < nreg; ++j) w.reg[j] = learning_position(in.truenonzero.data, j, n, "truenonzero_", what);
   const idx* ix = w.reg.data();
   const double* s_old = in.states_old.data;
   MatrixView<double> phi(w.phi.data(), n, nreg), a1phi(w.a1phi.data(), n, nreg), m0(w.m0.data(), n, n);
   double* z = w.z.data();
 
-  // 1. start from the old values
+  // Start from the old values.
   set_zero(out.t_alm);
   for (idx i = 0; i < n; ++i) out.states_new[i] = s_old[i];
   copy(in.plm_old, out.plm_new);
@@ -87,22 +89,22 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
     return st;
   };
 
-  // 2, 3. M0 = -(A1 Phi pick + A2), the T-map of the PLM in force, and its test
+  // The T-map of the PLM in force, M0 = -(A1 Phi pick + A2), must be invertible.
   mymatmul(in.a1, phi, a1phi);
   mymatmul(a1phi, in.picknonzero, m0);
   for (idx j = 0; j < n; ++j)
     for (idx i = 0; i < n; ++i) m0(i, j) = -(m0(i, j) + in.a2(i, j));
   if (rcondf(m0, &w.rc) <= kLsCondBound) return reject(LsGuard::TMap);
 
-  // 4. the ALM of the PLM in force: T = M0^-1 A3, R = M0^-1 Mx
+  // The ALM of the PLM in force: T = M0^-1 A3, R = M0^-1 Mx
   st.notes.note_solve(solve_lapack(m0, in.a3, out.t_alm, &w.lu));
   st.notes.note_solve(solve_lapack(m0, in.mx, out.r_alm, &w.lu));
 
-  // 5. the shocks: eps = (Z R)^-1 (obs - Z (T s)), or given
+  // The shocks: eps = (Z R)^-1 (obs - Z (T s)), or given
   double* x1 = w.x1.data();
   double* eps = w.eps.data();
   mymatmul(out.t_alm, ConstView<double>(s_old, n, 1), MatrixView<double>(x1, n, 1));
-  if (in.infer == 1.0) {
+  if (infer) {
     double* innov = w.innov.data();
     mymatmul(in.z, ConstView<double>(x1, n, 1), MatrixView<double>(innov, nobs, 1));
     for (idx i = 0; i < nobs; ++i) innov[i] = in.obs.data[i] - innov[i];
@@ -113,25 +115,25 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
     for (idx i = 0; i < ns; ++i) eps[i] = in.obs.data[i];
   }
 
-  // 6. the state moves with that ALM: s_new = T s + R eps
+  // The state moves with that ALM: s_new = T s + R eps
   for (idx i = 0; i < n; ++i) out.states_new[i] = x1[i];
   blas::gemm<double>(Op::NoTrans, Op::NoTrans, 1.0, out.r_alm, ConstView<double>(eps, ns, 1), 1.0,
                      MatrixView<double>(out.states_new, n, 1));
 
-  // 7, 8. moments R_new = R_old + gain (z z' - R_old), and their test
+  // The moments R_new = R_old + gain (z z' - R_old) must be invertible.
   for (idx j = 0; j < nreg; ++j)
     for (idx i = 0; i < nreg; ++i)
       out.plm_r_new(i, j) = in.plm_r_old(i, j) + in.gain * (z[i] * z[j] - in.plm_r_old(i, j));
   if (rcondf(out.plm_r_new, &w.rc) <= kLsCondBound) return reject(LsGuard::Moments);
 
-  // 9. forecast errors err = s_new - Phi z, less the shocks when rows are fixed
+  // The forecast errors err = s_new - Phi z, less the shocks when rows are fixed
   double* err = w.err.data();
   mymatmul(phi, ConstView<double>(z, nreg, 1), MatrixView<double>(err, n, 1));
   for (idx i = 0; i < n; ++i) err[i] = out.states_new[i] - err[i];
   if (nfixed > 0)
     for (idx i = 0; i < ns; ++i) err[i] -= eps[i];
 
-  // 10-12. learned rows: Phi(nfixed+i, j) += gain X(j, i), X = R_new^-1 (z y')
+  // The learned rows: Phi(nfixed+i, j) += gain X(j, i), X = R_new^-1 (z y')
   if (k > 0 && nreg > 0) {
     MatrixView<double> zy(w.zy.data(), nreg, k);
     for (idx i = 0; i < k; ++i)
@@ -141,7 +143,7 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
       for (idx i = 0; i < k; ++i) phi(nfixed + i, j) += in.gain * zy(j, i);
   }
 
-  // 13, 14. projection facility on the updated regressor block W = Phi(idx, :)
+  // The projection facility on the updated regressor block W = Phi(idx, :)
   double lambda = kLearnEmptyMax;
   if (nreg > 0) {
     MatrixView<double> wb(w.w.data(), nreg, nreg);
@@ -153,7 +155,7 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
   }
   if (lambda >= kLearnProjectionBound) return reject(LsGuard::Projection);
 
-  // 15. accept: PLM_new = Phi pick
+  // Accepted: PLM_new = Phi pick
   mymatmul(phi, in.picknonzero, out.plm_new);
   return st;
 }

@@ -44,7 +44,6 @@ struct LsLearningIn {
   ConstView<double> plm_old;        // nstate x nstate
   ConstView<double> plm_r_old;      // nreg x nreg moment matrix
   double infer = 0.0;               // exactly 1.0: infer the shocks from obs
-  const char* truenonzero_label = "truenonzero_";  // names the list in the error for a bad entry
 };
 
 // Outputs, written by the routine; none may share storage with an input. r_alm is
@@ -81,9 +80,10 @@ struct LsLearningWork {
 // A count held as a double that must be a whole number in lo..hi.
 inline bool whole_in_range(double v, double lo, double hi) { return v >= lo && v <= hi && v == static_cast<double>(static_cast<long long>(v)); }
 
-// Throws tk::Error, before anything is computed, when the shapes do not fit
+// Throws tk::Error, before anything is sized or computed, when the shapes do not fit
 // together, a regressor index is not a state (learning_position's message) or nfixed
-// is not a whole number 0..nstate.
+// is not a whole number 0..nstate; "Memory allocation failed" when the work arrays
+// cannot be had.
 LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, LsLearningWork* work = nullptr);
 
 }  // namespace tk

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <string>
 
 #include "mylib/matrixmul.hpp"
@@ -23,20 +22,19 @@ void LearningNotes::note_eig(la_int status) {
   if (eig_failures++ == 0) first_eig_status = status;
 }
 
-std::vector<std::pair<const char*, std::string>> learning_warnings(const LearningNotes& notes) {
-  std::vector<std::pair<const char*, std::string>> out;
+Warnings learning_warnings(const LearningNotes& notes) {
+  Warnings out;
   if (notes.solve_failures > 0) {
-    out.emplace_back("singularSolve",
-                     "a linear system of the learning step was exactly singular in " +
-                         std::to_string(notes.solve_failures) + " solve(s) (first LAPACK status " +
-                         std::to_string(notes.first_solve_status) + "); their results are the right-hand sides");
+    out.push_back({"singularSolve",
+                   "a linear system of the learning step was exactly singular in " +
+                       std::to_string(notes.solve_failures) + " solve(s) (first LAPACK status " +
+                       std::to_string(notes.first_solve_status) + "); their results are the right-hand sides"});
   }
   if (notes.eig_failures > 0) {
-    out.emplace_back("eigFailed",
-                     "the eigenvalue iteration (dgees) of the projection test failed " +
-                         std::to_string(notes.eig_failures) + " time(s) (first status " +
-                         std::to_string(notes.first_eig_status) +
-                         "); the test used the moduli it found, 0 for the others");
+    out.push_back({"eigFailed", "the eigenvalue iteration (dgees) of the projection test failed " +
+                                    std::to_string(notes.eig_failures) + " time(s) (first status " +
+                                    std::to_string(notes.first_eig_status) +
+                                    "); the test used the moduli it found, 0 for the others"});
   }
   return out;
 }
@@ -65,97 +63,118 @@ idx learning_position(const double* list, idx k, idx hi, const char* label, cons
 namespace {
 
 // Whether a list of row indices switches its block on: not empty and its first
-// entry truncates to a positive number (a NaN has no integer and is an error).
-bool learned(const double* list, idx n, const char* label) {
-  if (n <= 0) return false;
-  if (std::isnan(list[0])) throw Error(std::string(label) + " entry 1 is NaN: it must be a row index, or 0");
-  return list[0] >= 1.0;
+// entry 1 or more (a NaN has no integer and is an error).
+bool learned(ConstView<double> list, const char* label) {
+  if (list.size() <= 0) return false;
+  if (std::isnan(list.data[0])) throw Error(std::string(label) + " entry 1 is NaN: it must be a row index, or 0");
+  return list.data[0] >= 1.0;
 }
+
+constexpr const char* kFwdWhat = "a learned row must be a state index";
+constexpr const char* kShWhat = "a shock row must be a state index and a regressor position";
 
 }  // namespace
 
-void learning_indices(const double* truenonzero_, const double* truefwd, const double* truefwds, idx nstate,
-                      idx nreg, idx nfwd, idx nfwds, LearningIndices& out, const LearningIndexLabels& labels) {
-  out.reg.resize(nreg);
-  for (idx j = 0; j < nreg; ++j) out.reg[j] = learning_position(truenonzero_, j, nstate, labels.truenonzero, "a regressor must be a state index");
+void learning_indices(ConstView<double> truenonzero_, ConstView<double> truefwd, ConstView<double> truefwds,
+                      idx nstate, LearningIndices& out, const LearningIndexLabels& labels) {
+  const idx nreg = truenonzero_.rows, nfwd = truefwd.size(), nfwds = truefwds.size();
+  const double* reg = truenonzero_.data;
+  const double* fwd = truefwd.data;
+  const double* sh = truefwds.data;
 
-  out.learn_fwd = learned(truefwd, nfwd, labels.truefwd);
-  out.fwd.resize(out.learn_fwd ? nfwd : 0);
-  if (out.learn_fwd) {
-    for (idx i = 0; i < nfwd; ++i) out.fwd[i] = learning_position(truefwd, i, nstate, labels.truefwd, "a learned row must be a state index");
+  // Every entry against its range first: a bad list sizes nothing.
+  for (idx j = 0; j < nreg; ++j) learning_position(reg, j, nstate, labels.truenonzero, kLearnRegressorRule);
+  const bool learn_fwd = learned(truefwd, labels.truefwd);
+  if (learn_fwd) {
+    for (idx i = 0; i < nfwd; ++i) learning_position(fwd, i, nstate, labels.truefwd, kFwdWhat);
   }
-
-  // Shock equation i has coefficient PLM(k, k), moment PLM_R(k, k) (k = sh(i)) and
-  // regressor z(i): k indexes both the states and the regressors, i the regressors.
-  out.learn_sh = learned(truefwds, nfwds, labels.truefwds);
-  out.sh.resize(out.learn_sh ? nfwds : 0);
-  if (out.learn_sh) {
+  const bool learn_sh = learned(truefwds, labels.truefwds);
+  if (learn_sh) {
     if (nfwds > nreg) {
-      throw Error(std::string(labels.truefwds) + " has " + std::to_string(nfwds) +
-                  " entries, more than the " + std::to_string(nreg) +
-                  " regressors (shock equation i takes regressor i)");
+      throw Error(std::string(labels.truefwds) + " has " + std::to_string(nfwds) + " entries, more than the " +
+                  std::to_string(nreg) + " regressors (shock equation i takes regressor i)");
     }
     const idx hi = nstate < nreg ? nstate : nreg;
+    for (idx i = 0; i < nfwds; ++i) learning_position(sh, i, hi, labels.truefwds, kShWhat);
+    // Shock equation i takes its coefficient, moment and dependent value at state
+    // truefwds(i) and its regressor at position i: a regression of the shock row on its
+    // own lag only when both are state i.
+    auto broken = [nfwds](const char* label, idx i, double v) {
+      return Error(std::string(label) + " entry " + std::to_string(i + 1) + " is " + num(v) +
+                   ": the learned shock rows must be the first states and the first regressors, "
+                   "truefwds(i) = truenonzero_(i) = i for i = 1.." + std::to_string(nfwds));
+    };
     for (idx i = 0; i < nfwds; ++i) {
-      out.sh[i] = learning_position(truefwds, i, hi, labels.truefwds, "a shock row must be a state index and a regressor position");
+      if (static_cast<idx>(sh[i]) != i + 1) throw broken(labels.truefwds, i, sh[i]);
+      if (static_cast<idx>(reg[i]) != i + 1) throw broken(labels.truenonzero, i, reg[i]);
     }
   }
+
+  out.learn_fwd = learn_fwd;
+  out.learn_sh = learn_sh;
+  out.reg.resize(nreg);
+  for (idx j = 0; j < nreg; ++j) out.reg[j] = static_cast<idx>(reg[j]) - 1;
+  out.fwd.resize(learn_fwd ? nfwd : 0);
+  for (idx i = 0; i < out.fwd.size(); ++i) out.fwd[i] = static_cast<idx>(fwd[i]) - 1;
+  out.sh.resize(learn_sh ? nfwds : 0);
+  for (idx i = 0; i < out.sh.size(); ++i) out.sh[i] = static_cast<idx>(sh[i]) - 1;
 }
 
 // ---- work arrays -----------------------------------------------------------------------
 
-void LearningWork::resize(idx nstate, idx nshock, idx nreg, idx nobs, idx nfwd, idx nfwds) {
-  try {
+void LearningWork::resize(idx nstate_, idx nshock_, idx nreg_, idx ninfer, idx nfwd, idx nfwds) {
+  size_work([&] {
     const char* what = "Attempt to allocate a negative amount of memory.";
     auto mul = [what](idx a, idx b) {
       if (a < 0 || b < 0 || (a != 0 && b > std::numeric_limits<idx>::max() / a)) throw Error(what);
       return a * b;
     };
-    if (nstate < 0 || nshock < 0 || nreg < 0 || nobs < 0 || nfwd < 0 || nfwds < 0) throw Error(what);
-    const idx nmax = nstate > nshock ? nstate : nshock;
-    ind.reg.resize(nreg);
+    if (nstate_ < 0 || nshock_ < 0 || nreg_ < 0 || ninfer < 0 || nfwd < 0 || nfwds < 0) throw Error(what);
+    // The solves and condition estimates: the T-map (nstate), the shock inference
+    // (nshock) and the moment matrix (nreg).
+    idx nmax = nstate_ > nshock_ ? nstate_ : nshock_;
+    if (nreg_ > nmax) nmax = nreg_;
+    ind.reg.resize(nreg_);
     ind.fwd.resize(nfwd);
     ind.sh.resize(nfwds);
-    phi.resize(mul(nstate, nreg));
-    z.resize(nreg);
-    eps.resize(nshock);
-    innov.resize(nobs);
-    zt.resize(mul(nobs, nstate));
-    zr.resize(mul(nobs, nshock));
-    zz.resize(mul(nreg, nreg));
-    a1phi.resize(mul(nstate, nreg));
-    m.resize(mul(nstate, nstate));
-    w.resize(mul(nreg, nreg));
-    moduli.resize(nreg);
+    phi.resize(mul(nstate_, nreg_));
+    z.resize(nreg_);
+    eps.resize(nshock_);
+    innov.resize(ninfer);
+    zt.resize(mul(ninfer, nstate_));
+    zr.resize(mul(ninfer, nshock_));
+    zz.resize(mul(nreg_, nreg_));
+    a1phi.resize(mul(nstate_, nreg_));
+    m.resize(mul(nstate_, nstate_));
+    w.resize(mul(nreg_, nreg_));
+    moduli.resize(nreg_);
     c.resize(nfwds);
     rs.resize(mul(nfwds, nfwds));
     ys.resize(nfwds);
     cnew.resize(nfwds);
-    pe.resize(mul(nfwd, nreg));
+    pe.resize(mul(nfwd, nreg_));
     ye.resize(nfwd);
-    pnew.resize(mul(nfwd, nreg));
-    tx.resize(nstate);
-    rx.resize(nstate);
+    pnew.resize(mul(nfwd, nreg_));
+    tx.resize(nstate_);
+    rx.resize(nstate_);
     endo.f.resize(nfwd);
     endo.e.resize(nfwd);
-    endo.o.resize(mul(nreg, nfwd));
-    endo.x.resize(mul(nreg, nfwd));
-    endo.lu.a.resize(mul(nreg, nreg));
-    endo.lu.ipiv.resize(nreg);
+    endo.o.resize(mul(nreg_, nfwd));
+    endo.x.resize(mul(nreg_, nfwd));
+    endo.lu.a.resize(mul(nreg_, nreg_));
+    endo.lu.ipiv.resize(nreg_);
     lu.a.resize(mul(nmax, nmax));
     lu.ipiv.resize(nmax);
     rcond.a.resize(mul(nmax, nmax));
     rcond.work.resize(mul(4, nmax < 1 ? 1 : nmax));
     rcond.ipiv.resize(nmax);
     rcond.iwork.resize(nmax < 1 ? 1 : nmax);
-    eig.a.resize(mul(nreg, nreg));
-    eig.wr.resize(nreg);
-    eig.wi.resize(nreg);
-    eig.work.resize(mul(3, nreg));
-    eig.bwork.resize(nreg);
-  } catch (const std::bad_alloc&) {
-    throw Error("Memory allocation failed", "outOfMemory");
-  }
+    eig.a.resize(mul(nreg_, nreg_));
+    eig.wr.resize(nreg_);
+    eig.wi.resize(nreg_);
+    eig.work.resize(mul(3, nreg_));
+    eig.bwork.resize(nreg_);
+  });
 }
 
 // ---- coefficient steps ------------------------------------------------------------------
@@ -204,8 +223,10 @@ void ls_learning_shocks2(const double* coef_old, ConstView<double> plm_r, const 
 
 namespace {
 
-// The reciprocal condition number in the 1-norm; an empty matrix counts as perfectly
-// conditioned (LAPACK is not called).
+const char* routine_name(LearningVariant v) {
+  return v == LearningVariant::NoData ? "ls_learning_sep_nodata" : "ls_learning_sep";
+}
+
 void need_shape(ConstView<double> a, idx r, idx c, const char* routine, const char* name) {
   if (a.rows != r || a.cols != c) {
     throw Error(std::string(routine) + ": " + name + " must be " + std::to_string(r) + " by " + std::to_string(c) +
@@ -213,213 +234,224 @@ void need_shape(ConstView<double> a, idx r, idx c, const char* routine, const ch
   }
 }
 
-// What the variant without data does differently.
-struct Variant {
-  const char* name;
-  bool nodata;
-};
+// The shocks are inferred through Z (infer 1.0 or NaN) only with data; without data
+// infer exactly 1.0 gives the state itself.
+bool infers_shocks(LearningVariant v, double infer) {
+  return v == LearningVariant::Data && (infer == 1.0 || std::isnan(infer));
+}
+bool given_state(LearningVariant v, double infer) { return v == LearningVariant::NoData && infer == 1.0; }
 
-void learn_period(const Variant& v, ConstView<double> a1, ConstView<double> a2, ConstView<double> a3,
-                  ConstView<double> mx, const double* obs, ConstView<double> zobs, ConstView<double> t_old,
-                  ConstView<double> r_old, double gain, const double* truenonzero_, ConstView<double> pick,
-                  const double* states_old, ConstView<double> plm_old, ConstView<double> plm_r_old, double infer,
-                  const double* truefwd, const double* truefwds, idx nstate, idx nshock, idx nreg, idx nobs,
-                  idx nfwd, idx nfwds, MatrixView<double> plm_new, MatrixView<double> t_new,
-                  MatrixView<double> r_new, double& rejected, MatrixView<double> plm_r_new, double* states_new,
-                  LearningWork* work) {
-  // The shocks are inferred through Z (infer 1.0 or NaN) only with data; without data
-  // infer exactly 1.0 gives the state itself.
-  const bool infer_shocks = !v.nodata && (infer == 1.0 || std::isnan(infer));
-  const bool given_state = v.nodata && infer == 1.0;
+// The shapes every period must have; O(1).
+void check_shapes(LearningVariant v, const LearningSepIn& in, const LearningSepOut& out) {
+  const char* name = routine_name(v);
+  const idx n = in.a1.rows, k = in.mx.cols, r = in.truenonzero.rows;
+  if (r > 0 && in.truenonzero.cols != 1) throw Error(std::string(name) + ": truenonzero_ must be a column");
+  const struct {
+    ConstView<double> a;
+    idx rows, cols;
+    const char* name;
+  } shapes[] = {{in.a1, n, n, "A1"},          {in.a2, n, n, "A2"},          {in.a3, n, n, "A3"},
+                {in.mx, n, k, "Mx"},          {in.t_old, n, n, "T_old"},    {in.r_old, n, k, "R_old"},
+                {in.picknonzero, r, n, "picknonzero"}, {in.plm_old, n, n, "PLM_old"},
+                {in.plm_r_old, r, r, "PLM_R_old"},     {out.plm_new, n, n, "PLM_new"},
+                {out.t_new, n, n, "T_new"},   {out.r_new, n, k, "R_new"},   {out.plm_r_new, r, r, "PLM_R_new"}};
+  for (const auto& s : shapes) need_shape(s.a, s.rows, s.cols, name, s.name);
+  if (in.states_old.size() < n) throw Error(std::string(name) + ": states_old must have nstate values");
+  if (n > 0 && out.states_new == nullptr) throw Error(std::string(name) + ": states_new is missing");
+  if (infers_shocks(v, in.infer)) {
+    need_shape(in.z, k, n, name, "Z");
+    if (in.obs.size() < k) throw Error(std::string(name) + ": inferring the shocks needs nshock observations");
+  } else if (given_state(v, in.infer)) {
+    if (in.obs.size() < n) throw Error(std::string(name) + ": obs must hold the nstate values of the state");
+  } else if (in.obs.size() < k) {
+    throw Error(std::string(name) + ": obs must hold the nshock shocks");
+  }
+  if ((out.states_new == in.states_old.data && n > 0) || (out.plm_new.data == in.plm_old.data && !out.plm_new.empty()) ||
+      (out.plm_r_new.data == in.plm_r_old.data && !out.plm_r_new.empty()) ||
+      (out.t_new.data == in.t_old.data && !out.t_new.empty()) || (out.r_new.data == in.r_old.data && !out.r_new.empty())) {
+    throw Error(std::string(name) + ": the outputs must not share storage with the inputs");
+  }
+}
 
-  if (nstate < 0 || nshock < 0 || nreg < 0 || nobs < 0 || nfwd < 0 || nfwds < 0) {
-    throw Error(std::string(v.name) + ": negative dimension");
-  }
-  need_shape(a1, nstate, nstate, v.name, "A1");
-  need_shape(a2, nstate, nstate, v.name, "A2");
-  need_shape(a3, nstate, nstate, v.name, "A3");
-  need_shape(mx, nstate, nshock, v.name, "Mx");
-  need_shape(t_old, nstate, nstate, v.name, "T_old");
-  need_shape(r_old, nstate, nshock, v.name, "R_old");
-  need_shape(pick, nreg, nstate, v.name, "picknonzero");
-  need_shape(plm_old, nstate, nstate, v.name, "PLM_old");
-  need_shape(plm_r_old, nreg, nreg, v.name, "PLM_R_old");
-  need_shape(plm_new, nstate, nstate, v.name, "PLM_new");
-  need_shape(t_new, nstate, nstate, v.name, "T_new");
-  need_shape(r_new, nstate, nshock, v.name, "R_new");
-  need_shape(plm_r_new, nreg, nreg, v.name, "PLM_R_new");
-  if (infer_shocks) {
-    need_shape(zobs, nobs, nstate, v.name, "Z");
-    if (nobs != nshock) throw Error(std::string(v.name) + ": inferring the shocks needs as many observables as shocks");
-  } else if (!v.nodata && nobs < nshock) {
-    throw Error(std::string(v.name) + ": obs must hold the nshock shocks");
-  }
-  if ((states_new == states_old && nstate > 0) || (plm_new.data == plm_old.data && !plm_new.empty()) ||
-      (plm_r_new.data == plm_r_old.data && !plm_r_new.empty()) || (t_new.data == t_old.data && !t_new.empty()) ||
-      (r_new.data == r_old.data && !r_new.empty())) {
-    throw Error(std::string(v.name) + ": the outputs must not share storage with the inputs");
-  }
+}  // namespace
 
-  LearningWork own;
-  LearningWork& w = work ? *work : own;
-  w.resize(nstate, nshock, nreg, nobs, nfwd, nfwds);
-  learning_indices(truenonzero_, truefwd, truefwds, nstate, nreg, nfwd, nfwds, w.ind);
+void prepare_learning(LearningVariant v, const LearningSepIn& in, const LearningSepOut& out, LearningWork& w) {
+  w.prepared = false;
+  check_shapes(v, in, out);
+  const idx n = in.a1.rows, k = in.mx.cols, r = in.truenonzero.rows;
+  // The index lists are checked before anything is sized.
+  learning_indices(in.truenonzero, in.truefwd, in.truefwds, n, w.ind);
+  const bool infers = infers_shocks(v, in.infer);
+  w.resize(n, k, r, infers ? k : 0, w.ind.fwd.size(), w.ind.sh.size());
+  w.variant = v;
+  w.infers = infers;
+  w.nstate = n;
+  w.nshock = k;
+  w.nreg = r;
+  w.prepared = true;
+}
+
+double learn_period(const LearningSepIn& in, const LearningSepOut& out, LearningWork& w) {
+  const LearningVariant v = w.variant;
+  check_shapes(v, in, out);
+  const idx nstate = in.a1.rows, nshock = in.mx.cols, nreg = in.truenonzero.rows;
+  if (!w.prepared || w.nstate != nstate || w.nshock != nshock || w.nreg != nreg ||
+      (infers_shocks(v, in.infer) && !w.infers)) {
+    throw Error(std::string(routine_name(v)) + ": the work was prepared for other dimensions");
+  }
   const idx* reg = w.ind.reg.data();
+  const double* states_old = in.states_old.data;
+  const ConstView<double> s_old(states_old, nstate, 1);
+  double* states_new = out.states_new;
 
-  // 1-3: the outputs start as copies of the inputs.
-  copy(t_old, t_new);
-  copy(r_old, r_new);
+  // The outputs start as copies of the inputs.
+  copy(in.t_old, out.t_new);
+  copy(in.r_old, out.r_new);
   if (nstate > 0) std::memcpy(states_new, states_old, sizeof(double) * static_cast<std::size_t>(nstate));
-  copy(plm_old, plm_new);
-  copy(plm_r_old, plm_r_new);
-  rejected = 0.0;
+  copy(in.plm_old, out.plm_new);
+  copy(in.plm_r_old, out.plm_r_new);
+  double rejected = 0.0;
 
-  // 4: Phi = PLM_old(:, idx), z = states_old(idx)
+  // Phi = PLM_old(:, idx), z = states_old(idx)
   const MatrixView<double> phi(w.phi.data(), nstate, nreg);
   for (idx j = 0; j < nreg; ++j) {
-    if (nstate > 0) std::memcpy(phi.col(j), plm_old.col(reg[j]), sizeof(double) * static_cast<std::size_t>(nstate));
+    if (nstate > 0) {
+      std::memcpy(phi.col(j), in.plm_old.col(reg[j]), sizeof(double) * static_cast<std::size_t>(nstate));
+    }
     w.z[j] = states_old[reg[j]];
   }
   const double* z = w.z.data();
 
-  // 5-6: the period's shocks and state, with the ALM in force.
-  if (given_state) {
-    if (nstate > 0) std::memcpy(states_new, obs, sizeof(double) * static_cast<std::size_t>(nstate));
+  // The period's shocks and state, with the ALM in force.
+  if (given_state(v, in.infer)) {
+    if (nstate > 0) std::memcpy(states_new, in.obs.data, sizeof(double) * static_cast<std::size_t>(nstate));
   } else {
-    if (infer_shocks) {
+    if (infers_shocks(v, in.infer)) {
       // eps = (Z R_old) \ (obs - (Z T_old) states_old)
-      const MatrixView<double> zt(w.zt.data(), nobs, nstate), zr(w.zr.data(), nobs, nshock);
-      const MatrixView<double> innov(w.innov.data(), nobs, 1);
-      mymatmul(zobs, t_old, zt);
-      mymatmul(zt, ConstView<double>(states_old, nstate, 1), innov);
-      for (idx i = 0; i < nobs; ++i) innov(i, 0) = obs[i] - innov(i, 0);
-      mymatmul(zobs, r_old, zr);
+      const MatrixView<double> zt(w.zt.data(), nshock, nstate), zr(w.zr.data(), nshock, nshock);
+      const MatrixView<double> innov(w.innov.data(), nshock, 1);
+      mymatmul(in.z, in.t_old, zt);
+      mymatmul(zt, s_old, innov);
+      for (idx i = 0; i < nshock; ++i) innov(i, 0) = in.obs.data[i] - innov(i, 0);
+      mymatmul(in.z, in.r_old, zr);
       w.notes.note_solve(solve_lapack(zr, innov, MatrixView<double>(w.eps.data(), nshock, 1), &w.lu));
     } else {
-      for (idx i = 0; i < nshock; ++i) w.eps[i] = obs[i];
+      for (idx i = 0; i < nshock; ++i) w.eps[i] = in.obs.data[i];
     }
     // states_new = R_old eps + T_old states_old
-    mymatmul(r_old, ConstView<double>(w.eps.data(), nshock, 1), MatrixView<double>(w.rx.data(), nstate, 1));
-    mymatmul(t_old, ConstView<double>(states_old, nstate, 1), MatrixView<double>(w.tx.data(), nstate, 1));
+    mymatmul(in.r_old, ConstView<double>(w.eps.data(), nshock, 1), MatrixView<double>(w.rx.data(), nstate, 1));
+    mymatmul(in.t_old, s_old, MatrixView<double>(w.tx.data(), nstate, 1));
     for (idx i = 0; i < nstate; ++i) states_new[i] = w.rx[i] + w.tx[i];
   }
 
-  // 7: PLM_R_new = PLM_R_old + gain (z z' - PLM_R_old)
+  // PLM_R_new = PLM_R_old + gain (z z' - PLM_R_old)
+  const double gain = in.gain;
   const MatrixView<double> zz(w.zz.data(), nreg, nreg);
   outerproduct(z, z, nreg, nreg, zz);
   for (idx j = 0; j < nreg; ++j) {
-    for (idx i = 0; i < nreg; ++i) plm_r_new(i, j) = plm_r_old(i, j) + gain * (zz(i, j) - plm_r_old(i, j));
+    for (idx i = 0; i < nreg; ++i) out.plm_r_new(i, j) = in.plm_r_old(i, j) + gain * (zz(i, j) - in.plm_r_old(i, j));
   }
 
-  // 8: the moment matrix must be invertible.
-  const double moment_bound = v.nodata ? kLearnCondBoundNodata : kLearnCondBound;
-  if (rcondf(plm_r_new, &w.rcond) <= moment_bound) {
-    copy(plm_r_old, plm_r_new);
-    rejected = 1.0;
-    return;
+  // The moment matrix must be invertible.
+  const double moment_bound = v == LearningVariant::NoData ? kLearnCondBoundNodata : kLearnCondBound;
+  if (rcondf(out.plm_r_new, &w.rcond) <= moment_bound) {
+    copy(in.plm_r_old, out.plm_r_new);
+    return 1.0;
   }
 
-  // 9: shock rows, each a scalar regression: coefficient and moment at (k, k), k = sh(i),
-  // dependent value states_new(k), regressor z(i).
+  // The shock rows, each a scalar regression: coefficient and moment at (k, k),
+  // k = sh(i), dependent value states_new(k), regressor z(i).
   if (w.ind.learn_sh) {
+    const idx nfwds = w.ind.sh.size();
     const idx* sh = w.ind.sh.data();
     const MatrixView<double> rs(w.rs.data(), nfwds, nfwds);
     for (idx i = 0; i < nfwds; ++i) {
       w.c[i] = phi(sh[i], sh[i]);
       w.ys[i] = states_new[sh[i]];
-      for (idx j = 0; j < nfwds; ++j) rs(i, j) = plm_r_new(sh[i], sh[j]);
+      for (idx j = 0; j < nfwds; ++j) rs(i, j) = out.plm_r_new(sh[i], sh[j]);
     }
     ls_learning_shocks2(w.c.data(), rs, w.ys.data(), z, gain, nfwds, w.cnew.data());
     for (idx i = 0; i < nfwds; ++i) phi(sh[i], sh[i]) = w.cnew[i];
   }
 
-  // 10: the rows truefwd, jointly on all regressors.
+  // The rows truefwd, jointly on all regressors.
   if (w.ind.learn_fwd) {
+    const idx nfwd = w.ind.fwd.size();
     const idx* fwd = w.ind.fwd.data();
     const MatrixView<double> pe(w.pe.data(), nfwd, nreg), pnew(w.pnew.data(), nfwd, nreg);
     for (idx i = 0; i < nfwd; ++i) {
       w.ye[i] = states_new[fwd[i]];
       for (idx j = 0; j < nreg; ++j) pe(i, j) = phi(fwd[i], j);
     }
-    w.notes.note_solve(ls_learning_endo(pe, plm_r_new, w.ye.data(), z, gain, nreg, nfwd, pnew, &w.endo));
+    w.notes.note_solve(ls_learning_endo(pe, out.plm_r_new, w.ye.data(), z, gain, nreg, nfwd, pnew, &w.endo));
     for (idx i = 0; i < nfwd; ++i) {
       for (idx j = 0; j < nreg; ++j) phi(fwd[i], j) = pnew(i, j);
     }
   }
 
-  // 11: M = -(A2 + (A1 Phi) picknonzero)
+  // The T-map of the new coefficients: M = -(A2 + (A1 Phi) picknonzero)
   const MatrixView<double> a1phi(w.a1phi.data(), nstate, nreg), m(w.m.data(), nstate, nstate);
-  mymatmul(a1, phi, a1phi);
-  mymatmul(a1phi, pick, m);
+  mymatmul(in.a1, phi, a1phi);
+  mymatmul(a1phi, in.picknonzero, m);
   for (idx j = 0; j < nstate; ++j) {
-    for (idx i = 0; i < nstate; ++i) m(i, j) = -(a2(i, j) + m(i, j));
+    for (idx i = 0; i < nstate; ++i) m(i, j) = -(in.a2(i, j) + m(i, j));
   }
 
-  // 12: the T-map matrix must be invertible.
+  // The T-map matrix must be invertible; without data its failure also raises the flag.
   if (rcondf(m, &w.rcond) <= kLearnCondBound) {
-    copy(plm_r_old, plm_r_new);
-    if (v.nodata) rejected = 1.0;
-    return;
+    copy(in.plm_r_old, out.plm_r_new);
+    return v == LearningVariant::NoData ? 1.0 : 0.0;
   }
 
-  // 13: T_new = M \ A3, R_new = M \ Mx
-  w.notes.note_solve(solve_lapack(m, a3, t_new, &w.lu));
-  w.notes.note_solve(solve_lapack(m, mx, r_new, &w.lu));
+  // The new ALM: T_new = M \ A3, R_new = M \ Mx
+  w.notes.note_solve(solve_lapack(m, in.a3, out.t_new, &w.lu));
+  w.notes.note_solve(solve_lapack(m, in.mx, out.r_new, &w.lu));
 
-  // 14: projection facility on the largest eigenvalue modulus of T_new(idx, idx); a NaN
-  // modulus never becomes the maximum.
+  // The projection facility on the largest eigenvalue modulus of T_new(idx, idx); a
+  // NaN modulus never becomes the maximum. With data it rejects; without data it only
+  // raises the flag and the update is kept.
   if (nreg >= 1) {
     const MatrixView<double> wm(w.w.data(), nreg, nreg);
     for (idx j = 0; j < nreg; ++j) {
-      for (idx i = 0; i < nreg; ++i) wm(i, j) = t_new(reg[i], reg[j]);
+      for (idx i = 0; i < nreg; ++i) wm(i, j) = out.t_new(reg[i], reg[j]);
     }
     w.notes.note_eig(abseig(wm, w.moduli.data(), &w.eig));
     double lambda = kLearnEmptyMax;
     for (idx i = 0; i < nreg; ++i) {
       if (w.moduli[i] > lambda) lambda = w.moduli[i];
     }
-    if (v.nodata) {
-      if (lambda >= kLearnProjectionBoundNodata) rejected = 1.0;  // flagged, and kept
+    if (v == LearningVariant::NoData) {
+      if (lambda >= kLearnProjectionBoundNodata) rejected = 1.0;
     } else if (lambda >= kLearnProjectionBound) {
-      copy(plm_r_old, plm_r_new);
-      copy(t_old, t_new);
-      copy(r_old, r_new);
-      rejected = 1.0;
-      return;
+      copy(in.plm_r_old, out.plm_r_new);
+      copy(in.t_old, out.t_new);
+      copy(in.r_old, out.r_new);
+      return 1.0;
     }
   }
 
-  // 15: accepted: PLM_new = Phi picknonzero
-  mymatmul(phi, pick, plm_new);
+  // Accepted (or, without data, flagged and kept): PLM_new = Phi picknonzero
+  mymatmul(phi, in.picknonzero, out.plm_new);
+  return rejected;
+}
+
+namespace {
+
+double prepared_period(LearningVariant v, const LearningSepIn& in, const LearningSepOut& out, LearningWork* work) {
+  LearningWork own;
+  LearningWork& w = work ? *work : own;
+  prepare_learning(v, in, out, w);
+  return learn_period(in, out, w);
 }
 
 }  // namespace
 
-void ls_learning_sep(ConstView<double> a1, ConstView<double> a2, ConstView<double> a3, ConstView<double> mx,
-                     const double* obs, ConstView<double> z, ConstView<double> t_old, ConstView<double> r_old,
-                     double gain, const double* truenonzero_, ConstView<double> picknonzero,
-                     const double* states_old, ConstView<double> plm_old, ConstView<double> plm_r_old,
-                     double infer, const double* truefwd, const double* truefwds, idx nstate, idx nshock,
-                     idx nreg, idx nobs, idx nfwd, idx nfwds, MatrixView<double> plm_new, MatrixView<double> t_new,
-                     MatrixView<double> r_new, double& rejected, MatrixView<double> plm_r_new, double* states_new,
-                     LearningWork* work) {
-  learn_period(Variant{"ls_learning_sep", false}, a1, a2, a3, mx, obs, z, t_old, r_old, gain, truenonzero_,
-               picknonzero, states_old, plm_old, plm_r_old, infer, truefwd, truefwds, nstate, nshock, nreg, nobs,
-               nfwd, nfwds, plm_new, t_new, r_new, rejected, plm_r_new, states_new, work);
+double ls_learning_sep(const LearningSepIn& in, const LearningSepOut& out, LearningWork* work) {
+  return prepared_period(LearningVariant::Data, in, out, work);
 }
 
-void ls_learning_sep_nodata(ConstView<double> a1, ConstView<double> a2, ConstView<double> a3,
-                            ConstView<double> mx, const double* obs, ConstView<double> z,
-                            ConstView<double> t_old, ConstView<double> r_old, double gain,
-                            const double* truenonzero_, ConstView<double> picknonzero, const double* states_old,
-                            ConstView<double> plm_old, ConstView<double> plm_r_old, double infer,
-                            const double* truefwd, const double* truefwds, idx nstate, idx nshock, idx nreg,
-                            idx nobs, idx nfwd, idx nfwds, MatrixView<double> plm_new, MatrixView<double> t_new,
-                            MatrixView<double> r_new, double& rejected, MatrixView<double> plm_r_new,
-                            double* states_new, LearningWork* work) {
-  learn_period(Variant{"ls_learning_sep_nodata", true}, a1, a2, a3, mx, obs, z, t_old, r_old, gain, truenonzero_,
-               picknonzero, states_old, plm_old, plm_r_old, infer, truefwd, truefwds, nstate, nshock, nreg, nobs,
-               nfwd, nfwds, plm_new, t_new, r_new, rejected, plm_r_new, states_new, work);
+double ls_learning_sep_nodata(const LearningSepIn& in, const LearningSepOut& out, LearningWork* work) {
+  return prepared_period(LearningVariant::NoData, in, out, work);
 }
 
 }  // namespace tk

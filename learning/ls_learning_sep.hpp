@@ -6,41 +6,46 @@
 //   M = -(A2 + (A1 * Phi) * picknonzero)
 // and the actual law of motion (ALM) is x(t) = T x(t-1) + R eps(t), T = M \ A3, R = M \ Mx.
 //
-// ls_learning_sep:
+// ls_learning_sep, in this order:
 //   1. outputs := copies of the inputs;  z = states_old(idx);  Phi = PLM_old(:, idx)
 //   2. eps := (Z R_old) \ (obs - (Z T_old) states_old) when infer is 1.0 or NaN, else obs(1..nshock)
 //   3. states_new := R_old eps + T_old states_old   (the ALM in force, in every outcome)
 //   4. PLM_R_new := PLM_R_old + gain (z z' - PLM_R_old); rcond(PLM_R_new) <= 1e-14: rejected = 1
-//   5. shock rows truefwds (ls_learning_shocks2), then the rows truefwd (ls_learning_endo)
+//   5. the shock rows truefwds, each a scalar regression (ls_learning_shocks2): shock
+//      equation i takes its coefficient Phi(k, k), moment PLM_R_new(k, k) and dependent
+//      value states_new(k) at k = truefwds(i), its regressor z(i) at position i; then
+//      the rows truefwd jointly on all regressors (ls_learning_endo)
 //   6. the T-map of the new Phi; rcond(M) <= 1e-14: all kept, rejected = 0
 //   7. T_new, R_new from M; largest |eig(T_new(idx, idx))| >= 0.999: all kept, rejected = 1
 //   8. accepted: PLM_new := Phi * picknonzero (rejected = 0)
 // On every rejection PLM_new, PLM_R_new, T_new and R_new are copies of the old values.
 //
 // ls_learning_sep_nodata (no observation equation) differs in:
-//   - infer exactly 1.0 (NaN is not): states_new := obs(1..nstate), no shocks; otherwise
-//     eps := obs(1..nshock) and the state moves as above; Z and nobs are not used
-//   - moment-matrix bound 9.9999998245167e-15 (1e-14 rounded to single precision)
-//   - an ill-conditioned T-map matrix also sets rejected = 1
-//   - projection bound 0.99, and it only raises the flag: the update is kept
+//   - step 2: infer exactly 1.0 (NaN is not): states_new := obs(1..nstate), no shocks
+//     and no step 3; otherwise eps := obs(1..nshock) and the state moves as in step 3;
+//     Z is never read
+//   - step 4: the bound 9.9999998245167e-15 (1e-14 rounded to single precision)
+//   - step 6: an ill-conditioned T-map matrix also sets rejected = 1
+//   - step 7: the bound 0.99, and it only raises the flag: the update is kept
 //
 // Index lists arrive as doubles and are truncated toward zero: truenonzero_ (nreg
 // regressor state indices, 1..nstate), truefwd (nfwd rows learned jointly, 1..nstate)
-// and truefwds (nfwds shock rows, 1..min(nstate, nreg), at most nreg of them). A block
-// is learned only when its list is not empty and its first entry truncates to a
-// positive number; an entry outside its range is an error (tk::Error), checked before
-// anything is computed. nreg = 0 is allowed: the moment matrix is then empty (its
-// condition estimate is taken as 1) and the projection test is skipped.
+// and truefwds (nfwds shock rows). A block is learned only when its list is not empty
+// and its first entry is 1 or more (below 1, 0.5 say, switches it off). Step 5 is a
+// regression of each shock row on its own lag only when the learned shock rows are
+// the first states and the first regressors, truefwds(i) = truenonzero_(i) = i for
+// i = 1..nfwds: other lists are refused. An entry outside its range, or lists that
+// break that rule, are an error (tk::Error), found before anything is sized or
+// computed. nreg = 0 is allowed: the moment matrix is then empty (its condition
+// estimate is taken as 1) and the projection test is skipped.
 //
-// Outputs must not share storage with the inputs. With a LearningWork kept by the
-// caller and sized once (resize), a call allocates nothing.
+// A caller that runs many periods prepares one LearningWork (prepare_learning) and
+// calls learn_period each period: the checks of the index lists and every allocation
+// happen once, in the preparation.
 #pragma once
 
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "mylib/abseig.hpp"
+#include "mylib/core/error.hpp"
 #include "mylib/core/matrix.hpp"
 #include "mylib/lapack/lapack.hpp"
 #include "mylib/solve.hpp"
@@ -68,9 +73,9 @@ struct LearningNotes {
   void note_eig(la_int status);
 };
 
-// The notes as warnings: (kind, text) pairs, none when nothing was noted. The kinds
-// are "singularSolve" and "eigFailed".
-std::vector<std::pair<const char*, std::string>> learning_warnings(const LearningNotes& notes);
+// The notes as warnings, none when nothing was noted. The kinds are "singularSolve"
+// and "eigFailed".
+Warnings learning_warnings(const LearningNotes& notes);
 
 // Work arrays of ls_learning_endo.
 struct LearningEndoWork {
@@ -91,25 +96,62 @@ struct LearningIndexLabels {
   const char* truefwds = "truefwds";
 };
 
+// What an entry of truenonzero_ must be, in the error for one that is not.
+constexpr const char* kLearnRegressorRule = "a regressor must be a state index";
+
 // Entry k (counted from 0) of an index list, truncated toward zero, as a position
 // counted from 0; an entry outside 1..hi (NaN and infinities included) is a tk::Error
 // "<label> entry <k+1> is <value>: <what> between 1 and <hi>".
 idx learning_position(const double* list, idx k, idx hi, const char* label, const char* what);
 
-// Converts and checks the three index lists (see the top of this file); throws
-// tk::Error naming the list and the entry. Builds messages only on failure.
-void learning_indices(const double* truenonzero_, const double* truefwd, const double* truefwds, idx nstate,
-                      idx nreg, idx nfwd, idx nfwds, LearningIndices& out,
-                      const LearningIndexLabels& labels = LearningIndexLabels());
+// Checks the three index lists (nreg = truenonzero_.rows entries, nfwd and nfwds the
+// numbers of elements of the others; see the top of this file) and then converts
+// them into `out`: a bad list is a tk::Error naming it and its entry, and sizes nothing.
+void learning_indices(ConstView<double> truenonzero_, ConstView<double> truefwd, ConstView<double> truefwds,
+                      idx nstate, LearningIndices& out, const LearningIndexLabels& labels = LearningIndexLabels());
 
-// Work arrays of one learning period, kept by a caller that runs many periods.
+// The arguments of one period in their order (see the top of this file), as views of
+// the caller's arrays (none is written). nstate = a1.rows, nshock = mx.cols,
+// nreg = truenonzero.rows, nfwd and nfwds the numbers of elements of truefwd and truefwds.
+struct LearningSepIn {
+  ConstView<double> a1, a2, a3;   // nstate x nstate structural matrices
+  ConstView<double> mx;           // nstate x nshock shock matrix
+  ConstView<double> obs;          // its first elements: nshock observations (shocks inferred) or
+                                  // shocks, or without data and infer 1.0 the nstate state values
+  ConstView<double> z;            // nshock x nstate, read only when the shocks are inferred
+  ConstView<double> t_old;        // nstate x nstate, the ALM in force
+  ConstView<double> r_old;        // nstate x nshock
+  double gain = 0.0;
+  ConstView<double> truenonzero;  // nreg x 1 regressor state indices
+  ConstView<double> picknonzero;  // nreg x nstate, maps the regressor block back to full state form
+  ConstView<double> states_old;   // its first nstate values
+  ConstView<double> plm_old;      // nstate x nstate
+  ConstView<double> plm_r_old;    // nreg x nreg moment matrix
+  double infer = 0.0;             // see the top of this file
+  ConstView<double> truefwd;      // rows learned jointly
+  ConstView<double> truefwds;     // shock rows, each learned on its own
+};
+
+// The outputs, all written by every call; none may share storage with an input. The
+// flag `rejected` is the routine's return value.
+struct LearningSepOut {
+  MatrixView<double> plm_new;    // nstate x nstate
+  MatrixView<double> t_new;      // nstate x nstate
+  MatrixView<double> r_new;      // nstate x nshock
+  MatrixView<double> plm_r_new;  // nreg x nreg
+  double* states_new = nullptr;  // nstate
+};
+
+enum class LearningVariant { Data, NoData };  // ls_learning_sep, ls_learning_sep_nodata
+
+// Work arrays of a run of learning periods, sized once by prepare_learning.
 struct LearningWork {
   LearningIndices ind;
   Buffer<double> phi;       // nstate x nreg coefficient block
   Buffer<double> z;         // nreg regressors
   Buffer<double> eps;       // nshock shocks
-  Buffer<double> innov;     // nobs innovation
-  Buffer<double> zt, zr;    // Z*T_old (nobs x nstate), Z*R_old (nobs x nshock)
+  Buffer<double> innov;     // nshock innovations                     (inferring)
+  Buffer<double> zt, zr;    // Z*T_old (nshock x nstate), Z*R_old     (inferring)
   Buffer<double> zz;        // z*z' (nreg x nreg)
   Buffer<double> a1phi, m;  // A1*Phi (nstate x nreg), the T-map matrix (nstate x nstate)
   Buffer<double> w, moduli; // the regressor block of T_new and its eigenvalue moduli
@@ -122,10 +164,17 @@ struct LearningWork {
   AbseigWork eig;
   LearningNotes notes;
 
-  // Sizes every array for these dimensions, so that later calls allocate nothing.
-  // Throws tk::Error "Memory allocation failed" when the storage cannot be had, and
-  // "Attempt to allocate a negative amount of memory." when a size overflows.
-  void resize(idx nstate, idx nshock, idx nreg, idx nobs, idx nfwd, idx nfwds);
+  // What the work was prepared for (prepare_learning).
+  LearningVariant variant = LearningVariant::Data;
+  bool prepared = false, infers = false;
+  idx nstate = 0, nshock = 0, nreg = 0;
+
+  // Sizes every array for these dimensions (ninfer: the observations the shocks are
+  // inferred from, 0 when they are not; nfwd, nfwds: 0 for a block that is not
+  // learned), so that later periods allocate nothing. Throws tk::Error "Memory
+  // allocation failed" when the storage cannot be had, and "Attempt to allocate a
+  // negative amount of memory." when a size overflows.
+  void resize(idx nstate, idx nshock, idx nreg, idx ninfer, idx nfwd, idx nfwds);
 };
 
 // coef_new = coef_old + gain * (PLM_R \ (xreg * e'))',  e = ydep - coef_old * xreg.
@@ -140,31 +189,19 @@ la_int ls_learning_endo(ConstView<double> coef_old, ConstView<double> plm_r, con
 void ls_learning_shocks2(const double* coef_old, ConstView<double> plm_r, const double* ydep, const double* xreg,
                          double gain, idx neq, double* coef_new);
 
-// The 29 arguments in their order (see the top of this file), then the work arrays.
-// Shapes: A1, A2, A3, T_old, PLM_old, PLM_new, T_new nstate x nstate; Mx, R_old,
-// R_new nstate x nshock; Z nobs x nstate; picknonzero nreg x nstate; PLM_R_old,
-// PLM_R_new nreg x nreg; obs nobs values (nobs = nshock when inferring, at least
-// nshock otherwise); states_old, states_new nstate values. Throws tk::Error when the
-// views do not have these shapes or an index is out of range.
-void ls_learning_sep(ConstView<double> a1, ConstView<double> a2, ConstView<double> a3, ConstView<double> mx,
-                     const double* obs, ConstView<double> z, ConstView<double> t_old, ConstView<double> r_old,
-                     double gain, const double* truenonzero_, ConstView<double> picknonzero,
-                     const double* states_old, ConstView<double> plm_old, ConstView<double> plm_r_old,
-                     double infer, const double* truefwd, const double* truefwds, idx nstate, idx nshock,
-                     idx nreg, idx nobs, idx nfwd, idx nfwds, MatrixView<double> plm_new, MatrixView<double> t_new,
-                     MatrixView<double> r_new, double& rejected, MatrixView<double> plm_r_new, double* states_new,
-                     LearningWork* work = nullptr);
+// Checks the shapes of `in` and `out` and the index lists (tk::Error before anything
+// is computed), and sizes `work` from what the variant reads: the inference arrays
+// only when it infers the shocks, a block's arrays only when the block is learned.
+void prepare_learning(LearningVariant variant, const LearningSepIn& in, const LearningSepOut& out,
+                      LearningWork& work);
 
-// The same arguments; obs holds nstate values when infer is 1.0, nshock otherwise
-// (nobs and Z are not used).
-void ls_learning_sep_nodata(ConstView<double> a1, ConstView<double> a2, ConstView<double> a3,
-                            ConstView<double> mx, const double* obs, ConstView<double> z,
-                            ConstView<double> t_old, ConstView<double> r_old, double gain,
-                            const double* truenonzero_, ConstView<double> picknonzero, const double* states_old,
-                            ConstView<double> plm_old, ConstView<double> plm_r_old, double infer,
-                            const double* truefwd, const double* truefwds, idx nstate, idx nshock, idx nreg,
-                            idx nobs, idx nfwd, idx nfwds, MatrixView<double> plm_new, MatrixView<double> t_new,
-                            MatrixView<double> r_new, double& rejected, MatrixView<double> plm_r_new,
-                            double* states_new, LearningWork* work = nullptr);
+// One period on a work prepared for the same dimensions and index lists (those of the
+// preparation are used); the shapes are checked again, nothing is allocated. Returns
+// `rejected` (see the top of this file); LAPACK statuses go to work.notes.
+double learn_period(const LearningSepIn& in, const LearningSepOut& out, LearningWork& work);
+
+// One period, prepared and run; returns `rejected`.
+double ls_learning_sep(const LearningSepIn& in, const LearningSepOut& out, LearningWork* work = nullptr);
+double ls_learning_sep_nodata(const LearningSepIn& in, const LearningSepOut& out, LearningWork* work = nullptr);
 
 }  // namespace tk

@@ -19,17 +19,16 @@ using namespace tk;
 void body(mex::Call& c) {
   mex::check_counts(c.nlhs == 4 && c.nrhs == 4,
                     "Wrong number of outputs and/or inputs: need 4 outputs and 4 inputs (A, B, ifst, ilst)");
-  const mex::RealIn a(c.in(0), 1, "A"), b(c.in(1), 2, "B");
+  const args::RealIn a(c, 1, "A"), b(c, 2, "B");
 #ifdef TK_MOVESCHUR_A
-  mex::require_double(c.in(2), 3, "ifst");
-  mex::require_double(c.in(3), 4, "ilst");
+  const args::Input ifst_in(c, 3, "ifst"), ilst_in(c, 4, "ilst");
 #endif
   const idx n = a.rows();
-  mex::require_square(c.in(0), 1, "A", n);
-  mex::require_square(c.in(1), 2, "B", n);
+  a.require_square(n);
+  b.require_square(n);
 #ifdef TK_MOVESCHUR_A
   // The positions are read and left unused.
-  [[maybe_unused]] const double ifst = mex::scalar(c.in(2), 3, "ifst"), ilst = mex::scalar(c.in(3), 4, "ilst");
+  [[maybe_unused]] const double ifst = ifst_in.scalar(), ilst = ilst_in.scalar();
 #endif
   mex::ComplexOut s(c, 0, n, n), t(c, 1, n, n), q(c, 2, n, n), z(c, 3, n, n);
   myreordercumqz(a.view(), b.view(), s.view(), t.view(), q.view(), z.view(),

@@ -22,17 +22,16 @@ namespace {
 using namespace tk;
 
 void body(mex::Call& c) {
-  const mex::IndexArgs arg = mex::index_args(c);
+  const mex::IndexArgs<args::ComplexIn> arg(c);
   const idx n = arg.n;
-  const mex::ComplexIn s(c.in(0), 1, "S"), t(c.in(1), 2, "T"), q(c.in(2), 3, "Q"), z(c.in(3), 4, "Z");
   mex::ComplexOut s2(c, 0, n, n), t2(c, 1, n, n), q2(c, 2, n, n), z2(c, 3, n, n);
-  const Warnings warnings = myreorder_c(s.view(n, n), t.view(n, n), q.view(n, n), z.view(n, n), arg.ifst,
-                                          arg.ilst, s2.view(), t2.view(), q2.view(), z2.view());
+  const Warnings warnings = myreorder_c(arg.s.view(n, n), arg.t.view(n, n), arg.q.view(n, n), arg.z.view(n, n),
+                                          arg.ifst, arg.ilst, s2.view(), t2.view(), q2.view(), z2.view());
   s2.finish();
   t2.finish();
   q2.finish();
   z2.finish();
-  for (const Warning& w : warnings) mex::warn(w.kind.c_str(), w.text);
+  mex::warn(warnings);
 }
 
 }  // namespace

@@ -7,21 +7,29 @@
 
 namespace tk::mex {
 
+// The inputs read as In (args::ComplexIn or args::RealIn): S, T, Q, Z square of the
+// order n = rows of input 1, and the two positions.
+template <class In>
 struct IndexArgs {
-  idx n;  // rows of input 1
-  double ifst, ilst;
-};
+  explicit IndexArgs(const Call& c)
+      : s(counted(c), 1, "S"), t(c, 2, "T"), q(c, 3, "Q"), z(c, 4, "Z"), ifst_in(c, 5, "ifst"), ilst_in(c, 6, "ilst") {
+    n = s.rows();
+    for (const In* x : {&s, &t, &q, &z}) x->require_square(n);
+    ifst = ifst_in.scalar();
+    ilst = ilst_in.scalar();
+  }
 
-// Counts (4 outputs, at least 6 inputs), then classes, then S, T, Q, Z all n by n,
-// then the two positions (first elements).
-inline IndexArgs index_args(const Call& c) {
-  check_counts(c.nlhs == 4 && c.nrhs >= 6,
-               "Wrong number of outputs and/or inputs: need 4 outputs and 6 inputs (S, T, Q, Z, ifst, ilst)");
-  static const char* const names[6] = {"S", "T", "Q", "Z", "ifst", "ilst"};
-  for (int k = 0; k < 6; ++k) require_double(c.in(k), k + 1, names[k]);
-  const idx n = rows(c.in(0));
-  for (int k = 0; k < 4; ++k) require_square(c.in(k), k + 1, names[k], n);
-  return {n, scalar(c.in(4), 5, "ifst"), scalar(c.in(5), 6, "ilst")};
-}
+  In s, t, q, z;
+  args::Input ifst_in, ilst_in;
+  idx n = 0;
+  double ifst = 0.0, ilst = 0.0;
+
+ private:
+  static const Call& counted(const Call& c) {
+    check_counts(c.nlhs == 4 && c.nrhs >= 6,
+                 "Wrong number of outputs and/or inputs: need 4 outputs and 6 inputs (S, T, Q, Z, ifst, ilst)");
+    return c;
+  }
+};
 
 }  // namespace tk::mex

@@ -24,14 +24,11 @@ namespace {
 using namespace tk;
 
 void body(mex::Call& c) {
-  const mex::IndexArgs arg = mex::index_args(c);
+  const mex::IndexArgs<args::RealIn> arg(c);
   const idx n = arg.n;
-  const mex::RealIn s(c.in(0), 1, "S"), t(c.in(1), 2, "T"), q(c.in(2), 3, "Q"), z(c.in(3), 4, "Z");
   MatrixView<double> s2 = mex::real_out(c, 0, n, n), t2 = mex::real_out(c, 1, n, n);
   MatrixView<double> q2 = mex::real_out(c, 2, n, n), z2 = mex::real_out(c, 3, n, n);
-  const Warnings warnings =
-      myreorder_r_4g(s.view(), t.view(), q.view(), z.view(), arg.ifst, arg.ilst, s2, t2, q2, z2);
-  for (const Warning& w : warnings) mex::warn(w.kind.c_str(), w.text);
+  mex::warn(myreorder_r_4g(arg.s.view(), arg.t.view(), arg.q.view(), arg.z.view(), arg.ifst, arg.ilst, s2, t2, q2, z2));
 }
 
 }  // namespace

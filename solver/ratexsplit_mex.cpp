@@ -27,23 +27,22 @@ using namespace tk;
 void body(mex::Call& c) {
   mex::check_counts(c.nlhs == 3 && c.nrhs == 3, "Wrong # of outputs and/or inputs (3l,3r)");
   const double stake = 1.0;
-  mex::RealIn a(c.in(0), 1, "A");
-  mex::RealIn b(c.in(1), 2, "B");
-  mex::require_double(c.in(2), 3, "v");
-  const idx n = a.rows(), m = mex::rows(c.in(2)), k = mex::cols(c.in(2));
+  const args::RealIn a(c, 1, "A"), b(c, 2, "B");
+  const args::Input v(c, 3, "v");  // only its shape is read
+  const idx n = a.rows(), m = v.rows(), k = v.cols();
   if (2 * m != n) {
-    mex::fail("input 3 (v) must have half as many rows as input 1 (A) (it has " + std::to_string(m) +
-              ", A has " + std::to_string(n) + ")");
+    v.fail("must have half as many rows as " + a.label() + " (it has " + std::to_string(m) + ", A has " +
+           std::to_string(n) + ")");
   }
-  if (k < 1) mex::fail("input 3 (v) must have at least one column (output 3 holds the moduli in its first column)");
-  mex::require_square(c.in(0), 1, "A", n);
-  mex::require_square(c.in(1), 2, "B", n);
+  if (k < 1) v.fail("must have at least one column (output 3 holds the moduli in its first column)");
+  a.require_square(n);
+  b.require_square(n);
 
   MatrixView<double> f = mex::real_out(c, 0, m, m);
   MatrixView<double> p = mex::real_out(c, 1, m, m);
   MatrixView<double> moduli = mex::real_out(c, 2, n, k);
   const Warnings warnings = solve_muc_f(a.view(), b.view(), stake, f, p, MatrixView<double>(moduli.data, n, 1));
-  for (const Warning& w : warnings) mex::warn(w.kind.c_str(), w.text);
+  mex::warn(warnings);
 }
 
 }  // namespace

@@ -15,12 +15,12 @@ using namespace tk;
 
 void body(mex::Call& c) {
   mex::check_counts(c.nrhs == 2 && c.nlhs <= 5, "Wrong number of inputs (2) and/or outputs (at most 5)");
-  mex::RealIn a(c.in(0), 1, "A");
-  mex::RealIn b(c.in(1), 2, "B");
+  // The values of A and B are never read.
+  const args::Input a(c, 1, "A"), b(c, 2, "B");
   const idx n = a.rows();
   MatrixView<double> x = mex::real_out(c, 0, n, n);
   for (int i = 1; i < c.nlhs; ++i) mex::real_out(c, i, n, n);
-  lstmp2(a.data(), b.data(), x);
+  lstmp2(nullptr, nullptr, x);
 }
 
 }  // namespace

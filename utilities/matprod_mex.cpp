@@ -17,10 +17,9 @@ using namespace tk;
 
 void body(mex::Call& c) {
   mex::check_counts(c.nlhs == 1 && c.nrhs >= 2, "Wrong number of outputs (1) and/or inputs (2)");
-  mex::RealIn a(c.in(0), 1, "A");
-  mex::RealIn b(c.in(1), 2, "B");
+  const args::RealIn a(c, 1, "A"), b(c, 2, "B");
   const idx m = a.rows(), k = a.cols(), kb = b.rows(), n = b.cols();
-  mex::require_shape(c.in(1), 2, "B", k, n);
+  b.require_shape(k, n);
   MatrixView<double> out = mex::real_out(c, 0, m, n);
   matprod::mymatmul(a.data(), b.data(), out.data, m, k, kb, n);
 }

@@ -22,19 +22,17 @@ using namespace tk;
 void body(mex::Call& c) {
   mex::check_counts(c.nrhs == 5, "Wrong number of inputs. Need 5 (PHI,Pi,MSH,Sigma,horizon)");
   mex::check_counts(c.nlhs <= 1, "Wrong number of outputs: returning varcov matrix");
-  const char* names[] = {"PHI", "Pi", "MSH", "Sigma", "horizon"};
-  for (int i = 0; i < 5; ++i) mex::require_double(c.in(i), i + 1, names[i]);
+  const args::RealIn phi(c, 1, "PHI"), pi(c, 2, "Pi"), msh(c, 3, "MSH"), sigma(c, 4, "Sigma");
+  const args::Input horizon_in(c, 5, "horizon");
 
-  const idx m = mex::rows(c.in(0)), k = mex::rows(c.in(1)), q = mex::rows(c.in(3));
-  if (mex::cols(c.in(3)) != q) mex::fail("Covariance matrix must be square");
-  mex::require_square(c.in(0), 1, "PHI", m);
-  mex::require_shape(c.in(1), 2, "Pi", k, m);
-  mex::require_shape(c.in(2), 3, "MSH", m, q);
-  const double horizon = mex::scalar(c.in(4), 5, "horizon");
+  const idx m = phi.rows(), k = pi.rows(), q = sigma.rows();
+  if (sigma.cols() != q) mex::fail("Covariance matrix must be square");
+  phi.require_square(m);
+  pi.require_shape(k, m);
+  msh.require_shape(m, q);
+  const double horizon = horizon_in.scalar();
   // The number of periods is a 32-bit count; beyond it (or NaN) no loop would end sensibly.
-  if (!(horizon < 2147483648.0)) mex::fail("input 5 (horizon) must be a number below 2^31");
-
-  mex::RealIn phi(c.in(0), 1, "PHI"), pi(c.in(1), 2, "Pi"), msh(c.in(2), 3, "MSH"), sigma(c.in(3), 4, "Sigma");
+  if (!(horizon < 2147483648.0)) horizon_in.fail("must be a number below 2^31");
   MatrixView<double> out = mex::real_out(c, 0, k, k);
   variance(phi.view(), pi.view(), msh.view(), sigma.view(), horizon, out);
 }

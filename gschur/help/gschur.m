@@ -5,7 +5,7 @@
 %   (so A = Q*S*Z' and B = Q*T*Z'), ordered by the modulus threshold stake.
 %
 %   Inputs:
-%     A, B    N by N real matrices (imaginary parts are ignored)
+%     A, B    N by N real matrices (a nonzero imaginary part is an error)
 %     stake   modulus threshold, a scalar (its first element is read)
 %
 %   Outputs:
@@ -42,7 +42,8 @@
 %     nargs        "Wrong number of outputs and/or inputs: remember to give stake
 %                  for reordering" unless 4 outputs and at least 3 inputs
 %     badInput     an input that is not a full double matrix, A or B not N by N
-%                  (N = rows of A), an empty stake; the message names the input,
+%                  (N = rows of A), an empty or NaN stake ("input 3 (stake) must be a number,
+%                  not NaN"); the message names the input,
 %                  e.g. "input 2 (B) must be 3 by 3 (it is 3 by 2)"
 %     outOfMemory  the work arrays cannot be allocated
 %

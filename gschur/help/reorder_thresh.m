@@ -35,7 +35,7 @@
 %     nargs        "Wrong number of outputs and/or inputs: remember to give stake
 %                  for reordering" unless 4 outputs and at least 5 inputs
 %     badInput     an input that is not a full double matrix, S, T, Q or Z not
-%                  N by N, an empty stake (the message names the input)
+%                  N by N, an empty or NaN stake (the message names the input)
 %     outOfMemory  the work arrays cannot be allocated
 %
 %   Example:

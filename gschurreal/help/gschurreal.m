@@ -6,7 +6,7 @@
 %   and T = Q'*B*Z upper triangular, all in real arithmetic, ordered by stake.
 %
 %   Inputs:
-%     A, B    N by N real matrices (imaginary parts are ignored)
+%     A, B    N by N real matrices (a nonzero imaginary part is an error)
 %     stake   modulus threshold, a scalar (its first element)
 %
 %   Outputs:
@@ -39,7 +39,7 @@
 %                  unless 4 outputs; "Wrong number of inputs  (3): remember to
 %                  give stake for reordering" with fewer than 3 inputs
 %     badInput     an input that is not a full double matrix, A or B not N by N,
-%                  an empty stake (the message names the input)
+%                  an empty or NaN stake (the message names the input)
 %     outOfMemory  the work arrays cannot be allocated
 %
 %   The build in the compat32 folder differs only in its count message.

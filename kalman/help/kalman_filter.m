@@ -18,7 +18,7 @@
 %     Sigma  r by r shock covariance
 %     H      r by r (r rows, at least p columns): only its diagonal H(i,i),
 %            i = 1..p, is read, as the measurement-error variances
-%     s0     n elements: the PREDICTED state of period 1, E[x(1)] before Y(1,:)
+%     s0     n elements (no more): the PREDICTED state of period 1, E[x(1)] before Y(1,:)
 %            is seen (not a state of period 0: from an estimate x0 of period 0
 %            pass A*x0, with covariance A*P*A' + B*Sigma*B')
 %     P0     n by n covariance of s0. All zeros: 150 steps of the recursion
@@ -42,6 +42,8 @@
 %     explodes. For the exact unconditional covariance of a stable A pass
 %         P0 = reshape((eye(n^2) - kron(A, A)) \ Q(:), n, n),  Q = B*Sigma*B'.
 %   - No missing data: every element of Y enters; a NaN makes L NaN.
+%   - All values are read as real numbers: an input with a nonzero imaginary
+%     part is an error (zero imaginary parts are taken as real).
 %   - The call needs exactly one output: write L = kalman_filter(...), also at
 %     the prompt.
 %   - The name is also that of Dynare's kalman_filter.m; with both on the path,
@@ -51,10 +53,12 @@
 %   Errors (identifiers ratexmex:kalman_filter:<kind>):
 %     nargs        "Wrong number of outputs (1) and/or inputs (9)" unless one
 %                  output and at least nine inputs (more are ignored)
-%     badInput     an input that is not a full double matrix or whose shape does
-%                  not fit; the message names the input, e.g. "input 3 (Z) must
-%                  be 2 by 3 (it is 3 by 2)"; p > r; "input 9 (t0) must be a
-%                  number, not NaN"
+%     badInput     an input that is not a full double matrix, a nonzero imaginary
+%                  part, or a shape that does not fit; the message names the
+%                  input, e.g. "input 3 (Z) must be 2 by 3 (it is 3 by 2)", or
+%                  for a Y given transposed "input 1 (Y) must have one column per
+%                  observable, the 1 rows of input 3 (Z) (it is 1 by 200:
+%                  transposed?)"; p > r; "input 9 (t0) must be a number, not NaN"
 %     outOfMemory  the work arrays cannot be allocated
 %
 %   Example (an AR(1) state observed with noise; the likelihood over a grid):

@@ -8,12 +8,12 @@
 %   the prediction error only; everything else is the recursion of
 %   kalman_filter (see help kalman_filter for the model and its conventions:
 %   s0 the predicted state of period 1, P0 = 0 meaning 150 steps of
-%   P <- A*P*A' + Q, p <= r, no missing data).
+%   P <- A*P*A' + Q, p <= r, no missing data, real values only).
 %
 %   Inputs:
 %     Y .. t0  as for kalman_filter
-%     c        trend levels: at least p by 1, the first p elements of its first
-%              column are read
+%     c        trend levels: p rows, one per observable; its first column is
+%              read
 %     g        growth rate, a scalar; g = 0 makes c a constant mean
 %
 %   Output:
@@ -25,9 +25,11 @@
 %   Errors (identifiers ratexmex:kalman_filter_trend:<kind>):
 %     nargs        "Wrong number of outputs (1) and/or inputs (11)" unless one
 %                  output and at least eleven inputs (more are ignored)
-%     badInput     an input that is not a full double matrix or whose shape does
-%                  not fit, e.g. "input 10 (c) must be at least 2 by 1 (it is
-%                  1 by 1)"; p > r; "input 9 (t0) must be a number, not NaN"
+%     badInput     an input that is not a full double matrix, a nonzero imaginary
+%                  part, or a shape that does not fit, e.g. "input 10 (c) must
+%                  have 2 rows, one trend level per observable, and at least
+%                  one column (it is 3 by 1)"; p > r; "input 9 (t0) must be a
+%                  number, not NaN"
 %     outOfMemory  the work arrays cannot be allocated
 %
 %   Example (a level of 2 growing 1% a period around an AR(1)):

@@ -3,10 +3,14 @@
 %       train, A1, A2, A3, Mx, truenonzero_, picknonzero, gain, scaling, re, ...
 %       PLM0, PLM_R0, truefwd, truefwds)
 %
+%   The model: A1*E x(t+1) + A2*x(t) + A3*x(t-1) + Mx*e(t) = 0, e(t) standard
+%   normal, where the agents' forecast comes from their perceived law of motion
+%   (PLM), E x(t+1) = PLM*x(t).
+%
 %   Runs a Kalman filter over the data while the model's actual law of motion
 %   (ALM) x(t) = T*x(t-1) + R*e(t), cov(e) = Qt, is re-estimated every period:
-%   after each period the agents update their perceived law of motion (PLM) by
-%   constant-gain least squares, and the T-map of the structural matrices
+%   after each period the agents update their PLM by constant-gain least
+%   squares, and the T-map of the structural matrices
 %       M = -(A2 + A1*Phi*picknonzero),  T = M\A3,  R = M\Mx
 %   gives the new ALM, which the filter uses from the next period's prediction
 %   on. An update is rejected (and the old law kept) when the moment matrix or
@@ -16,6 +20,16 @@
 %
 %   Observations y(t) = Z*x(t) + u(t), var(u_j) = H(j,j), taken one at a time.
 %
+%   Timing: the law learned in period t first acts in the prediction made at the
+%   end of period t+1 (period t's own prediction, at its end, still uses the old
+%   law). learning_loop's economy moves with the updated law at once: its state
+%   of period t+1 comes from the law learned in period t. So L is not the exact
+%   likelihood of the economy that learning_loop simulates, and maximum
+%   likelihood on such data estimates a smaller gain than the truth (in a check
+%   on 12 simulated New Keynesian data sets of 1500 periods: 0.0149 +- 0.0014
+%   against a true 0.02). Simulating with one and estimating with the other
+%   carries that bias.
+%
 %   Inputs (nstate states, nobs observables, nshock shocks, nreg regressors):
 %     data          ntime by nobs, period t in row t
 %     T, R          nstate by nstate and nstate by nshock: the initial ALM
@@ -23,13 +37,13 @@
 %     Qt            nshock by nshock shock covariance
 %     H             nshock rows, at least nobs columns: only H(j,j), j = 1..nobs,
 %                   is read
-%     states_0      nstate: the predicted state of period 1
+%     states_0      nstate values: the predicted state of period 1
 %     P_0           nstate by nstate; all zeros: 200 steps of P <- T*P*T' + R*Qt*R'
 %                   from zero (a stand-in for the unconditional covariance)
 %     train         first period that counts in L (truncated toward zero); NaN
 %                   is an error
 %     A1, A2, A3    nstate by nstate structural matrices; Mx nstate by nshock
-%     truenonzero_  nreg state indices of the PLM regressors
+%     truenonzero_  nreg state indices of the PLM regressors (a row or a column)
 %     picknonzero   nreg by nstate: maps the regressor block back to full form
 %     gain          learning gain
 %     scaling       added to the diagonal of a computed start moment matrix
@@ -40,9 +54,15 @@
 %     PLM0          nstate by nstate initial PLM
 %     PLM_R0        nreg by nreg initial moment matrix, used when PLM_R0(1,1) > 0;
 %                   otherwise the block of P at the regressors (plus scaling)
-%     truefwd       state indices of the rows learned jointly (first entry 0 or
-%                   an empty list: none)
-%     truefwds      state indices of the shock rows learned one by one (as above)
+%     truefwd       state indices of the rows learned jointly (an empty list, or
+%                   a first entry below 1, 0 or 0.5 say: none)
+%     truefwds      state indices of the shock rows learned one by one (as
+%                   above); shock equation i is a regression of state truefwds(i)
+%                   on regressor i, its own lag only when truefwds(i) =
+%                   truenonzero_(i) = i: the learned shock rows must be the first
+%                   states and the first regressors (other lists are refused)
+%   All values read are real numbers: an input with a nonzero imaginary part is
+%   an error.
 %
 %   Outputs:
 %     L           negative log-likelihood without the 0.5*log(2*pi) terms, over
@@ -67,8 +87,9 @@
 %                  ",A1,A2,A3,Mx,truenonzero_,picknonzero",
 %                  "gain,scaling,re,PLM0,PLM_R0", "truefwd,truefwds";
 %                  then the error "ERROR " (with the trailing blank)
-%     badInput     an input of the wrong class or shape, an index outside
-%                  1..nstate, learning with nobs ~= nshock, a NaN train (the
+%     badInput     an input of the wrong class or shape, a nonzero imaginary
+%                  part, an index outside 1..nstate, shock rows that break the
+%                  rule above, learning with nobs ~= nshock, a NaN train (the
 %                  message names the input)
 %     outOfMemory  the work arrays cannot be allocated
 %     singularSolve  (warning) a linear system of a learning step was exactly

@@ -75,8 +75,8 @@ struct Model {
     fwds(0, 0) = nreg > 0 ? 1.0 : 0.0;
   }
 
-  tk::KalmanLearnModel model(double re) const {
-    tk::KalmanLearnModel m;
+  tk::KalmanLearnIn model(double re) const {
+    tk::KalmanLearnIn m;
     m.filter = tk::KalmanModel{y.view(), t.view(), z.view(), r.view(), qt.view(), h.view(), s0.view(), p0.view()};
     m.train = 1.0;
     m.a1 = a1.view(), m.a2 = a2.view(), m.a3 = a3.view(), m.mx = mx.view();
@@ -87,11 +87,20 @@ struct Model {
   }
 };
 
+// The routine's two results as the module's outputs 2 and 1, and its notes.
+tk::LearningNotes learn(const tk::KalmanLearnIn& m, double& rejections, double& loglik,
+                        tk::KalmanLearnWork* work = nullptr) {
+  const tk::KalmanLearnResult res = tk::mykalfor_fast_learn(m, work);
+  rejections = res.rejections;
+  loglik = res.loglik;
+  return res.notes;
+}
+
 TEST_F(KalmanLearn, LearningOffIsThePlainFilterBitForBit) {
   for (unsigned seed = 1; seed <= 4; ++seed) {
     Model md(3 + 2 * seed, 2, 2, 30, seed);
     double rej = -1.0, L = 0.0;
-    mykalfor_fast_learn(md.model(1.0), rej, L);
+    learn(md.model(1.0), rej, L);
     EXPECT_EQ(L, tk::mykalman_fast(md.model(1.0).filter, 1.0)) << seed;
     EXPECT_EQ(rej, 0.0);
   }
@@ -100,33 +109,33 @@ TEST_F(KalmanLearn, LearningOffIsThePlainFilterBitForBit) {
 TEST_F(KalmanLearn, LearnsAndCountsRejections) {
   Model md(6, 2, 3, 40, 7);
   double rej = 0.0, L = 0.0, rej_off = 0.0, L_off = 0.0;
-  const tk::LearningNotes notes = mykalfor_fast_learn(md.model(0.0), rej, L);
-  mykalfor_fast_learn(md.model(1.0), rej_off, L_off);
+  const tk::LearningNotes notes = learn(md.model(0.0), rej, L);
+  learn(md.model(1.0), rej_off, L_off);
   EXPECT_TRUE(std::isfinite(L));
   EXPECT_NE(L, L_off);  // the law of motion changed
   EXPECT_EQ(rej, std::floor(rej));
   EXPECT_EQ(notes.solve_failures + notes.eig_failures, 0);
   // gain 1: the moment matrix is z z' (rank one, or zero), every period rejected
-  tk::KalmanLearnModel m = md.model(0.0);
+  tk::KalmanLearnIn m = md.model(0.0);
   m.gain = 1.0;
-  mykalfor_fast_learn(m, rej, L);
+  learn(m, rej, L);
   EXPECT_EQ(rej, 40.0);
   EXPECT_EQ(L, L_off);  // nothing adopted
 }
 
 TEST_F(KalmanLearn, BreakdownAtTheFloorIncluded) {
   Model md(4, 2, 2, 10, 9);
-  tk::KalmanLearnModel m = md.model(0.0);
+  tk::KalmanLearnIn m = md.model(0.0);
   m.gain = 1.0;  // every learning step rejects: the flag is 1
   // observable 2 sees nothing (a zero row of Z): F = H(2, 2)
   for (idx i = 0; i < md.n; ++i) md.z(1, i) = 0.0;
   md.h(1, 1) = 1e-16;  // F = 1e-16 exactly: a breakdown (the test includes equality)
   double rej = -1.0, L = 0.0;
-  mykalfor_fast_learn(m, rej, L);
+  learn(m, rej, L);
   EXPECT_EQ(L, tk::kKalmanLearnPenalty);
   EXPECT_EQ(rej, 0.0);  // in period 1, before any learning step
   md.h(1, 1) = 2e-16;
-  mykalfor_fast_learn(m, rej, L);
+  learn(m, rej, L);
   EXPECT_NE(L, tk::kKalmanLearnPenalty);
   EXPECT_EQ(rej, 10.0);
 }
@@ -136,17 +145,17 @@ TEST_F(KalmanLearn, BreakdownAtTheFloorIncluded) {
 TEST_F(KalmanLearn, EmptyDimensions) {
   double rej = -1.0, L = -1.0;
   Model none(4, 2, 0, 20, 11);
-  mykalfor_fast_learn(none.model(0.0), rej, L);
+  learn(none.model(0.0), rej, L);
   EXPECT_TRUE(std::isfinite(L));
   Model quiet(4, 0, 2, 20, 12);
-  mykalfor_fast_learn(quiet.model(0.0), rej, L);
+  learn(quiet.model(0.0), rej, L);
   EXPECT_EQ(L, 0.0);
   Model empty(4, 2, 2, 0, 13);
-  mykalfor_fast_learn(empty.model(0.0), rej, L);
+  learn(empty.model(0.0), rej, L);
   EXPECT_EQ(L, 0.0);
   EXPECT_EQ(rej, 0.0);
   Model stateless(0, 0, 0, 5, 14);
-  mykalfor_fast_learn(stateless.model(0.0), rej, L);
+  learn(stateless.model(0.0), rej, L);
   EXPECT_EQ(L, 0.0);
 }
 
@@ -154,21 +163,21 @@ TEST_F(KalmanLearn, ChecksItsArguments) {
   Model md(4, 2, 2, 10, 15);
   double rej, L;
   auto throws = [&](auto change) {
-    tk::KalmanLearnModel m = md.model(0.0);
+    tk::KalmanLearnIn m = md.model(0.0);
     change(m);
-    EXPECT_THROW(mykalfor_fast_learn(m, rej, L), tk::Error);
+    EXPECT_THROW(learn(m, rej, L), tk::Error);
   };
-  throws([](tk::KalmanLearnModel& m) { m.train = NAN; });
-  throws([&](tk::KalmanLearnModel& m) { m.a1 = md.a1.view().block(0, 0, 3, 3); });
-  throws([&](tk::KalmanLearnModel& m) { m.plm_r0 = md.plmr0.view().block(0, 0, 1, 1); });
-  throws([&](tk::KalmanLearnModel& m) { m.filter.h = md.h.view().block(0, 0, 1, 2); });
-  throws([&](tk::KalmanLearnModel& m) { m.filter.y = md.y.view().block(0, 0, 10, 1), m.filter.z = md.z.view().block(0, 0, 1, 4); });
+  throws([](tk::KalmanLearnIn& m) { m.train = NAN; });
+  throws([&](tk::KalmanLearnIn& m) { m.a1 = md.a1.view().block(0, 0, 3, 3); });
+  throws([&](tk::KalmanLearnIn& m) { m.plm_r0 = md.plmr0.view().block(0, 0, 1, 1); });
+  throws([&](tk::KalmanLearnIn& m) { m.filter.h = md.h.view().block(0, 0, 1, 2); });
+  throws([&](tk::KalmanLearnIn& m) { m.filter.y = md.y.view().block(0, 0, 10, 1), m.filter.z = md.z.view().block(0, 0, 1, 4); });
   md.tnz(1, 0) = 5.0;
-  throws([](tk::KalmanLearnModel&) {});
+  throws([](tk::KalmanLearnIn&) {});
   // learning off reads none of the learning inputs
-  tk::KalmanLearnModel m = md.model(1.0);
+  tk::KalmanLearnIn m = md.model(1.0);
   m.a1 = tk::ConstView<double>();
-  EXPECT_NO_THROW(mykalfor_fast_learn(m, rej, L));
+  EXPECT_NO_THROW(learn(m, rej, L));
 }
 
 TEST_F(KalmanLearn, ReusedWorkGivesTheBitsOfAFreshOne) {
@@ -176,8 +185,8 @@ TEST_F(KalmanLearn, ReusedWorkGivesTheBitsOfAFreshOne) {
   for (idx n : {6, 3, 9, 6}) {
     Model md(n, 2, 2, 25, 20 + static_cast<unsigned>(n));
     double r1, l1, r2, l2;
-    mykalfor_fast_learn(md.model(0.0), r1, l1, &w);
-    mykalfor_fast_learn(md.model(0.0), r2, l2);
+    learn(md.model(0.0), r1, l1, &w);
+    learn(md.model(0.0), r2, l2);
     EXPECT_EQ(l1, l2) << n;
     EXPECT_EQ(r1, r2) << n;
   }
@@ -194,12 +203,12 @@ TEST_F(KalmanLearn, NoAllocationWithAReusedWork) {
   md.fwds(0, 0) = 1.0;
   tk::KalmanLearnWork w;
   double rej, L;
-  mykalfor_fast_learn(md.model(0.0), rej, L, &w);
+  learn(md.model(0.0), rej, L, &w);
   for (idx periods : {5, 80}) {
-    tk::KalmanLearnModel m = md.model(0.0);
+    tk::KalmanLearnIn m = md.model(0.0);
     m.filter.y = md.y.view().block(0, 0, periods, 3);
     const long before = allocations.load();
-    mykalfor_fast_learn(m, rej, L, &w);
+    learn(m, rej, L, &w);
     EXPECT_EQ(allocations.load() - before, 0) << periods << " periods";
   }
 }

@@ -102,14 +102,30 @@
 %! Y = m.Y; Y(3,1) = NaN;
 %! assert (isnan (kalman_filter (Y, m.A, m.Z, m.B, m.S, m.H, m.s0, m.P0, 1)));
 
-%!test  # inputs are not changed; later inputs, longer start states and imaginary parts are ignored
+%!test  # inputs are not changed; later inputs are ignored; a longer start state and a nonzero
+%! # imaginary part are errors (they gave the likelihood of other inputs), zero imaginary parts are not
 %! m = random_model (6, 2, 3, 20, 9);
 %! P0 = zeros (6); A = m.A;
 %! L = kalman_filter (m.Y, A, m.Z, m.B, m.S, m.H, m.s0, P0, 1);
 %! assert (isequal (P0, zeros (6)) && isequal (A, m.A));
-%! assert (kalman_filter (m.Y, A, m.Z, m.B, m.S, m.H, [m.s0; 5], P0, 1, "extra", {}), L);
+%! assert (kalman_filter (m.Y, A, m.Z, m.B, m.S, m.H, m.s0, P0, 1, "extra", {}), L);
 %! assert (kalman_filter (m.Y, A, m.Z, m.B, m.S, m.H, m.s0', P0, 1), L);
-%! assert (kalman_filter (m.Y, complex (A, 1), m.Z, m.B, m.S, m.H, m.s0, P0, 1), L);
+%! assert (kalman_filter (m.Y, complex (A, 0 * A), m.Z, m.B, m.S, m.H, m.s0, P0, 1), L);
+%! kf = @(varargin) tk_errmsg (@() tk_call (1, @kalman_filter, varargin{:}));
+%! assert (kf (m.Y, A, m.Z, m.B, m.S, m.H, [m.s0; 5], P0, 1), "input 7 (s0) must have 6 elements, one per state (it has 7)");
+%! assert (kf (m.Y, complex (A, 1), m.Z, m.B, m.S, m.H, m.s0, P0, 1), "input 2 (A) must be real (it has a nonzero imaginary part)");
+%! assert (kf (m.Y, A, m.Z, m.B, m.S, m.H + 1e-3i, m.s0, P0, 1), "input 6 (H) must be real (it has a nonzero imaginary part)");
+%! assert (kf (m.Y, A, m.Z, m.B, m.S, m.H, m.s0, P0, 1 + 1i), "input 9 (t0) must be real (it has a nonzero imaginary part)");
+%! assert (kalman_filter_trend (m.Y, A, m.Z, m.B, m.S, m.H, m.s0, P0, 1, [0; 0], 0), L);
+%! assert (tk_errmsg (@() tk_call (1, @kalman_filter_trend, m.Y, A, m.Z, m.B, m.S, m.H, m.s0, P0, 1, [0; 0], 1i)), ...
+%!         "input 11 (g) must be real (it has a nonzero imaginary part)");
+%! % a transposed Y is named as the input at fault, not Z
+%! y = m.Y(:, 1);  z = m.Z(1, :);
+%! assert (kf (y', A, z, m.B, m.S, m.H, m.s0, P0, 1), ...
+%!         "input 1 (Y) must have one column per observable, the 1 rows of input 3 (Z) (it is 1 by 20: transposed?)");
+%! assert (kf (m.Y', A, m.Z, m.B, m.S, m.H, m.s0, P0, 1), ...
+%!         "input 1 (Y) must have one column per observable, the 2 rows of input 3 (Z) (it is 2 by 20: transposed?)");
+%! assert (kf (m.Y, A, m.Z(1, :), m.B, m.S, m.H, m.s0, P0, 1), "input 3 (Z) must be 2 by 6 (it is 1 by 6)");
 
 %!test  # messages
 %! m = random_model (3, 2, 2, 5, 11);
@@ -125,7 +141,7 @@
 %! assert (bad (9, []), "input 9 (t0) must not be empty");
 %! assert (bad (9, NaN), "input 9 (t0) must be a number, not NaN");
 %! assert (bad (9, [NaN 1]), "input 9 (t0) must be a number, not NaN");
-%! assert (bad (9, complex (NaN, 1)), "input 9 (t0) must be a number, not NaN");
+%! assert (bad (9, complex (NaN, 0)), "input 9 (t0) must be a number, not NaN");
 %! try
 %!   kf (a{1:8}, NaN);
 %! catch err
@@ -137,7 +153,7 @@
 %! assert (bad (5, m.S(1,:)), "input 5 (Sigma) must be 1 by 1 (it is 1 by 2)");
 %! assert (bad (6, eye (3)), "input 6 (H) must have 2 rows, as input 5 (Sigma), and at least 2 columns (it is 3 by 3)");
 %! assert (bad (6, [1; 1]), "input 6 (H) must have 2 rows, as input 5 (Sigma), and at least 2 columns (it is 2 by 1)");
-%! assert (bad (7, [0; 0]), "input 7 (s0) must have at least 3 elements (it has 2)");
+%! assert (bad (7, [0; 0]), "input 7 (s0) must have 3 elements, one per state (it has 2)");
 %! assert (bad (8, eye (2)), "input 8 (P0) must be 3 by 3 (it is 2 by 2)");
 %! % more observables than H holds: H is read with the rows of Sigma
 %! assert (tk_errmsg (@() kf (m.Y, m.A, m.Z, m.B(:,1), 1, m.H, m.s0, m.P0, 1)), ...

@@ -227,16 +227,55 @@
 %! [~, id] = lastwarn ();
 %! assert (id, "ratexmex:kalman_learning:nargs");
 
+%!test  # the shock step indexes its regressor by position and the rest by state: the same
+%! # model with its states in another order gave another likelihood; now such orders are refused
+%! a = kl_model (4, 2, 3, 40, 23);
+%! L = two (@kalman_learning, a);
+%! p = [2 1 3 4];  q(p) = 1:4;   # state i of the model is state q(i) after the reordering
+%! b = a;
+%! for k = [2 8 10 11 12 19]
+%!   b{k} = a{k}(p, p);
+%! endfor
+%! b{3} = a{3}(:, p);  b{4} = a{4}(p, :);  b{7} = a{7}(p);  b{13} = a{13}(p, :);
+%! b{14} = q(fix (a{14}))';  b{15} = a{15}(:, p);  b{21} = q(a{21})';  b{22} = q(a{22})';
+%! b{20} = a{20}([2 1 3], [2 1 3]);
+%! assert (tk_errmsg (@() tk_call (2, @kalman_learning, b{:})), ["input 22 (truefwds) entry 1 is 2: the learned " ...
+%!         "shock rows must be the first states and the first regressors, truefwds(i) = truenonzero_(i) = i for i = 1..2"]);
+%! % the regressors in another order break the rule too, while learning off takes any order
+%! c = a;  c{14} = a{14}([2 1 3]);  c{15} = a{15}([2 1 3], :);  c{20} = a{20}([2 1 3], [2 1 3]);
+%! assert (tk_errmsg (@() tk_call (2, @kalman_learning, c{:})), ["input 14 (truenonzero_) entry 1 is 2.5: the learned " ...
+%!         "shock rows must be the first states and the first regressors, truefwds(i) = truenonzero_(i) = i for i = 1..2"]);
+%! b{18} = 1;  a{18} = 1;
+%! assert (two (@kalman_learning, b), two (@kalman_learning, a), 1e-9 * abs (L(1)));
+
+%!test  # work is sized only from the inputs read, index lists are checked before anything is sized
+%! a = kl_model (4, 2, 3, 20, 29);
+%! b = a;  b{22} = 0;
+%! want = two (@kalman_learning, b);
+%! b{22} = zeros (2e4, 1);   # a switched-off block of 2*10^4 entries took 3.1 GB before
+%! assert (two (@kalman_learning, b), want);
+%! b{22} = ones (1e5, 1);    # outOfMemory before
+%! [msg, id] = deal ("");
+%! try
+%!   two (@kalman_learning, b);
+%! catch err
+%!   [msg, id] = deal (err.message, err.identifier);
+%! end_try_catch
+%! assert (msg, "kalman_learning: input 22 (truefwds) has 100000 entries, more than the 3 regressors (shock equation i takes regressor i)");
+%! assert (id, "ratexmex:kalman_learning:badInput");
+
 %!test  # inputs that do not fit: an error naming the input, before anything is computed
 %! a = kl_model (4, 2, 3, 10, 17);
 %! bad = @(k, v) tk_errmsg (@() tk_call (2, @kalman_learning, a{1:k-1}, v, a{k+1:end}));
 %! assert (bad (6, 0.1 * eye (1)), ["input 6 (H) must have 2 rows, as input 5 (Qt), and at least 2 " ...
 %!                                   "columns (it is 1 by 1)"]);
 %! assert (bad (3, zeros (2, 3)), "input 3 (Z) must be 2 by 4 (it is 2 by 3)");
-%! assert (bad (7, [0; 0]), "input 7 (states_0) must have at least 4 elements (it has 2)");
+%! assert (bad (7, [0; 0]), "input 7 (states_0) must have 4 elements, one per state (it has 2)");
+%! assert (bad (7, zeros (5, 1)), "input 7 (states_0) must have 4 elements, one per state (it has 5)");
 %! assert (bad (10, eye (3)), "input 10 (A1) must be 4 by 4 (it is 3 by 3)");
 %! assert (bad (13, zeros (4, 3)), "input 13 (Mx) must be 4 by 2 (it is 4 by 3)");
-%! assert (bad (14, [1 2 3]), "input 14 (truenonzero_) must be a column (it is 1 by 3)");
+%! assert (bad (14, [1 2; 3 4]), "input 14 (truenonzero_) must be a vector of state indices (it is 2 by 2)");
+%! assert (two (@kalman_learning, [a(1:13), {a{14}'}, a(15:end)]), two (@kalman_learning, a));   # a row: as the column
 %! assert (bad (15, eye (4)), "input 15 (picknonzero) must be 3 by 4 (it is 4 by 4)");
 %! assert (bad (19, eye (3)), "input 19 (PLM0) must be 4 by 4 (it is 3 by 3)");
 %! assert (bad (20, eye (2)), "input 20 (PLM_R0) must be 3 by 3 (it is 2 by 2)");

@@ -14,7 +14,7 @@
 %     W      m by m
 %     F      n by n
 %     C      m by n: it gives the sizes m and n
-%   Imaginary parts and inputs after the fifth are ignored.
+%   Inputs after the fifth are ignored; a nonzero imaginary part is an error.
 %
 %   Output:
 %     M   m by n real, W*X. m = 0 or n = 0 gives the empty m by n matrix.

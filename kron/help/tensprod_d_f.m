@@ -7,7 +7,7 @@
 %   Inputs:
 %     A   ma by na real matrix
 %     B   mb by nb real matrix
-%   Only the real parts are read. Inputs after the second are ignored; the number
+%   A nonzero imaginary part is an error. Inputs after the second are ignored; the number
 %   of outputs is not checked.
 %
 %   Output:

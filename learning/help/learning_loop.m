@@ -4,28 +4,57 @@
 %       states_0, PLM0, PLM_R0, unused, nperiods, truefwd, truefwds, recidx)
 %   learning_loop("seed", s)
 %
-%   Builds the actual law of motion (ALM) of the initial perceived law of motion
-%   (PLM) by the T-map M0 = -(A2 + A1*PLM0), T = M0\A3, R = M0\Mx, then for
+%   The model: A1*E x(t+1) + A2*x(t) + A3*x(t-1) + Mx*e(t) = 0, e(t) standard
+%   normal, where the agents' forecast comes from their perceived law of motion
+%   (PLM), E x(t+1) = PLM*x(t); for a PLM the T-map gives the actual law of
+%   motion (ALM) x(t) = T*x(t-1) + R*e(t).
+%
+%   Builds the ALM of the initial PLM by the T-map M0 = -(A2 + A1*PLM0),
+%   T = M0\A3, R = M0\Mx, then for
 %   t = 1..nperiods draws nshock standard normal shocks, runs one period of
 %   learning_nodata with them (infer = 0), and keeps the period's update unless
 %   that call raised its flag (an ill-conditioned moment matrix or T-map, or a
 %   regressor block with an eigenvalue of modulus >= 0.99): flagged periods are
 %   counted and their updates discarded. The state moves every period.
 %
+%   Timing: the economy moves with the law it has just learned. The state of
+%   period t+1 comes from the ALM of the PLM learned in period t. kalman_learning
+%   evaluates the likelihood of data under a learning law one period later: there
+%   the law learned in period t first acts in the prediction made at the end of
+%   period t+1. Its likelihood is therefore not the exact likelihood of the
+%   economy simulated here, and maximum likelihood on data simulated here
+%   estimates a smaller gain than the true one (in a check on 12 simulated New
+%   Keynesian data sets of 1500 periods: 0.0149 +- 0.0014 against a true 0.02).
+%   Simulate and estimate with that in mind.
+%
+%   A run cannot be interrupted from the keyboard (Ctrl-C waits for the call to
+%   end: the MEX interface has no way to ask for an interrupt). Size nperiods by
+%   the time a period takes: about 15 microseconds for a model of 5 states (the
+%   New Keynesian model of demo/nk_model_learning.m: 10^6 periods take about
+%   15 s) and about 70 microseconds for 20 states and 8 regressors (one core of
+%   an x86-64 server); in larger models it grows about with the cube of the
+%   number of states (LU factorisations of nstate by nstate matrices).
+%
 %   Inputs (nstate states, nshock shocks, nreg regressors):
 %     A1, A2, A3    nstate by nstate structural matrices; Mx nstate by nshock
 %                   (it carries the shocks' scale: the draws are unscaled)
 %     Z             only its row count is used
 %     gain          >= 0: that constant gain; < 0: the decreasing gain 1/(t+1)
-%     truenonzero_  nreg state indices of the regressors
+%     truenonzero_  nreg state indices of the regressors (a row or a column)
 %     picknonzero   nreg by nstate
 %     states_0      initial state; PLM0 nstate by nstate; PLM_R0 nreg by nreg
 %     unused        a scalar, not used
 %     nperiods      number of periods (truncated toward zero; below 1: none)
 %     truefwd, truefwds  the rows learned jointly and one by one, as for
-%                   learning_nodata
+%                   learning_nodata: a list that is empty or whose first entry
+%                   is below 1 learns no such rows, and the learned shock rows
+%                   must be the first states and the first regressors,
+%                   truefwds(i) = truenonzero_(i) = i (see learning_nodata: the
+%                   shock step regresses shock row truefwds(i) on regressor i)
 %     recidx        linear (column-major) indices into the PLM of the
 %                   coefficients to record, between 1 and nstate^2
+%   All values read are real numbers: an input with a nonzero imaginary part is
+%   an error (Z and unused are checked for their class alone).
 %
 %   Outputs (ask for as many as needed, in this order):
 %     PLM_new     the PLM in force after the last period
@@ -72,8 +101,9 @@
 %                  Mx, Z, gain, truenonzero_, picknonzero, states_0, PLM0,
 %                  PLM_R0, unused, nperiods, truefwd, truefwds, recidx)";
 %                  "learning_loop("seed", s) returns no outputs"
-%     badInput     an input of the wrong class or shape, an index outside its
-%                  range, a nperiods that is NaN, infinite or beyond 2147483647,
+%     badInput     an input of the wrong class or shape, a nonzero imaginary
+%                  part, an index outside its range, shock rows that break the
+%                  rule above, a nperiods that is NaN, infinite or beyond 2147483647,
 %                  a seed that is not a real whole number from 0 to 2^53 - 1
 %                  (the message names the input)
 %     outOfMemory  the work arrays cannot be allocated

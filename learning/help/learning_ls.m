@@ -3,6 +3,11 @@
 %       A1, A2, A3, Mx, obs, Z, gain, nfixed, truenonzero_, picknonzero, ...
 %       states_old, PLM_old, PLM_R_old, infer)
 %
+%   The model: A1*E x(t+1) + A2*x(t) + A3*x(t-1) + Mx*e(t) = 0, e(t) standard
+%   normal, where the agents' forecast comes from their perceived law of motion
+%   (PLM), E x(t+1) = PLM*x(t). For a PLM the T-map gives the actual law of
+%   motion (ALM) x(t) = T*x(t-1) + R*e(t).
+%
 %   One call, in this order:
 %   1. maps the PLM in force to the actual law of motion (ALM) through the T-map
 %        M0 = -(A1*Phi*picknonzero + A2),  T_alm = M0\A3,  R_alm = M0\Mx,
@@ -30,13 +35,15 @@
 %     nfixed        PLM rows 1..nfixed are not learned (a whole number 0..nstate);
 %                   with nfixed > 0 the shocks are taken off the first nshock
 %                   forecast errors
-%     truenonzero_  nreg state indices of the regressors
+%     truenonzero_  nreg state indices of the regressors (a row or a column)
 %     picknonzero   nreg by nstate: the full PLM is Phi*picknonzero
 %     states_old    nstate, the state of the previous period
 %     PLM_old       nstate by nstate PLM in force
 %     PLM_R_old     nreg by nreg moment matrix
 %     infer         exactly 1: infer the shocks from obs; anything else: obs
 %                   holds the shocks
+%   All values are read as real numbers: an input with a nonzero imaginary part
+%   is an error.
 %
 %   Outputs (ask for as many as needed, in this order):
 %     PLM_new     the updated PLM (Phi*picknonzero), or PLM_old when rejected
@@ -50,11 +57,11 @@
 %   Errors (identifiers ratexmex:learning_ls:<kind>):
 %     nargs        "Wrong number of outputs (6) or inputs (14)" for more than six
 %                  outputs or not exactly 14 inputs
-%     badInput     an input of the wrong class or shape, truenonzero_ not a
-%                  column, an index outside 1..nstate, nfixed not a whole number
-%                  from 0 to nstate, infer = 1 with nobs ~= nshock (the message
-%                  names the input)
-%     outOfMemory  the work arrays cannot be allocated
+%     badInput     an input of the wrong class or shape, a nonzero imaginary
+%                  part, truenonzero_ not a row or a column, an index outside
+%                  1..nstate, nfixed not a whole number from 0 to nstate,
+%                  infer = 1 with nobs ~= nshock (the message names the input)
+%     outOfMemory  "Memory allocation failed": the work arrays cannot be allocated
 %   Warnings (identifiers ratexmex:learning_ls:<kind>):
 %     singularSolve  a linear system of the step was exactly singular: "a linear
 %                    system of the learning step was exactly singular in 1

@@ -4,8 +4,12 @@
 %       truenonzero_, picknonzero, states_old, PLM_old, PLM_R_old, infer, ...
 %       truefwd, truefwds)
 %
-%   One period of learning in which the perceived law of motion (PLM) is
-%   learned in separate blocks: the shock rows listed in truefwds each by a
+%   The model: A1*E x(t+1) + A2*x(t) + A3*x(t-1) + Mx*e(t) = 0, e(t) standard
+%   normal, where the agents' forecast comes from their perceived law of motion
+%   (PLM), E x(t+1) = PLM*x(t). For a PLM the T-map gives the actual law of
+%   motion (ALM) x(t) = T*x(t-1) + R*e(t).
+%
+%   One period of learning in which the PLM is learned in separate blocks: the shock rows listed in truefwds each by a
 %   scalar regression, the forward-looking rows listed in truefwd jointly on
 %   the shared regressors. There is no observation equation: the period's
 %   state is given (infer exactly 1: states_new = obs(1:nstate)) or produced
@@ -28,14 +32,24 @@
 %     Z             accepted and not read
 %     T_old, R_old  the ALM in force
 %     gain          constant gain
-%     truenonzero_  nreg state indices of the regressors
+%     truenonzero_  nreg state indices of the regressors (a row or a column)
 %     picknonzero   nreg by nstate: the full PLM is Phi*picknonzero
 %     states_old    the state of the previous period (the regressors come from it)
 %     PLM_old       nstate by nstate; PLM_R_old nreg by nreg
 %     infer         exactly 1: obs is the state; otherwise obs holds the shocks
-%     truefwd       state indices of the jointly learned rows (first entry 0 or
-%                   an empty list: none)
+%     truefwd       state indices of the jointly learned rows (an empty list, or
+%                   a first entry below 1, 0 or 0.5 say: none)
 %     truefwds      state indices of the shock rows learned one by one (as above)
+%   All values are read as real numbers: an input with a nonzero imaginary part
+%   is an error.
+%
+%   The shock rows. Shock equation i takes its coefficient PLM(k,k), its moment
+%   PLM_R(k,k) and its dependent value state(k) at the state k = truefwds(i), but
+%   its regressor at position i of the regressors. It is a regression of the
+%   shock row on its own lag only when truefwds(i) = truenonzero_(i) = i for
+%   i = 1..numel(truefwds): the learned shock rows must be the first states and
+%   the first regressors, in order. Other lists are refused with an error that
+%   states this rule (put the shocks first in the state vector).
 %
 %   Outputs (ask for as many as needed, in this order):
 %     PLM_new, T_new, R_new, rejected, PLM_R_new, states_new (nstate by 1)
@@ -43,8 +57,9 @@
 %   Errors (identifiers ratexmex:learning_nodata:<kind>):
 %     nargs        "Wrong number of outputs (6) or inputs (17)" for more than six
 %                  outputs or not exactly 17 inputs
-%     badInput     an input of the wrong class or shape, an index outside its
-%                  range (the message names the input)
+%     badInput     an input of the wrong class or shape, a nonzero imaginary
+%                  part, an index outside its range, shock rows that break the
+%                  rule above (the message names the input)
 %     outOfMemory  the work arrays cannot be allocated
 %   Warnings (identifiers ratexmex:learning_nodata:<kind>):
 %     singularSolve  a linear system of the step was exactly singular: "a linear

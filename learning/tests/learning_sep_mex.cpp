@@ -5,14 +5,11 @@
 // A module for the tests alone (test-mex/ in the build directory): one period of
 // ls_learning_sep, the learning step of kalman_learning, with the shocks inferred from
 // obs through Z (k x n) when infer is 1 or NaN.
-#include "learning/learning_args.hpp"
+#include "learning/learning_mex.hpp"
 
 namespace {
 
-void body(tk::mex::Call& c) {
-  tk::mex::check_counts(c.nlhs <= 6 && c.nrhs == 17, "Wrong number of outputs (6) or inputs (17)");
-  tk::mex::learning_period(c, false);
-}
+void body(tk::mex::Call& c) { tk::learning_period_gate(c, false); }
 
 }  // namespace
 

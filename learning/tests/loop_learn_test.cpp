@@ -128,9 +128,15 @@ Loop simulate(const lt::Model& m, idx periods, double gain, tk::LoopWork* work, 
          Matrix<double>(m.n > 0 ? 2 : 0, periods)};
   const double rec[2] = {1.0, static_cast<double>(m.n * m.n)};
   const double fwd[1] = {static_cast<double>(m.n)}, fwds[1] = {1.0};
-  tk::loop_learn(m.a1, m.a2, m.a3, m.mx, m.z, gain, m.reg.data(), m.pick, m.s.data(), m.plm, m.plm_r, 0.0, periods,
-                 fwd, fwds, rec, m.n, m.k, m.r, m.k, m.n > 0 ? 1 : 0, m.r > 0 ? 1 : 0, m.n > 0 ? 2 : 0, o.plm, o.t,
-                 o.r, o.nflagged, o.plm_r, o.path, {}, {}, work, src);
+  tk::LoopLearnIn in;
+  in.a1 = m.a1, in.a2 = m.a2, in.a3 = m.a3, in.mx = m.mx, in.gain = gain;
+  in.truenonzero = tk::ConstView<double>(m.reg.data(), m.r, 1), in.picknonzero = m.pick;
+  in.states_0 = tk::ConstView<double>(m.s.data(), m.n, 1), in.plm0 = m.plm, in.plm_r0 = m.plm_r;
+  in.nperiods = periods;
+  in.truefwd = tk::ConstView<double>(fwd, m.n > 0 ? 1 : 0, 1);
+  in.truefwds = tk::ConstView<double>(fwds, m.r > 0 ? 1 : 0, 1);
+  in.recidx = tk::ConstView<double>(rec, m.n > 0 ? 2 : 0, 1);
+  o.nflagged = tk::loop_learn(in, tk::LoopLearnOut{o.plm, o.t, o.r, o.plm_r, o.path, {}, {}}, work, src).nflagged;
   return o;
 }
 

@@ -35,12 +35,25 @@ struct Out {
 
 enum class Variant { Sep, Nodata };
 
+ConstView<double> col(const std::vector<double>& v) { return ConstView<double>(v.data(), static_cast<idx>(v.size()), 1); }
+
+// The period's arguments: the model's, the lists and settings given.
+tk::LearningSepIn period(const lt::Model& m, double gain, double infer, const std::vector<double>& fwd,
+                         const std::vector<double>& fwds) {
+  tk::LearningSepIn in;
+  in.a1 = m.a1, in.a2 = m.a2, in.a3 = m.a3, in.mx = m.mx;
+  in.obs = col(m.obs), in.z = m.z, in.t_old = m.t, in.r_old = m.rr, in.gain = gain;
+  in.truenonzero = col(m.reg), in.picknonzero = m.pick, in.states_old = col(m.s);
+  in.plm_old = m.plm, in.plm_r_old = m.plm_r, in.infer = infer, in.truefwd = col(fwd), in.truefwds = col(fwds);
+  return in;
+}
+
+tk::LearningSepOut outputs(Out& o) { return tk::LearningSepOut{o.plm, o.t, o.r, o.plm_r, o.s.data()}; }
+
 void run(Variant v, const lt::Model& m, double gain, double infer, const std::vector<double>& fwd,
          const std::vector<double>& fwds, Out& o, tk::LearningWork* work) {
   auto f = v == Variant::Sep ? tk::ls_learning_sep : tk::ls_learning_sep_nodata;
-  f(m.a1, m.a2, m.a3, m.mx, m.obs.data(), m.z, m.t, m.rr, gain, m.reg.data(), m.pick, m.s.data(), m.plm, m.plm_r,
-    infer, fwd.data(), fwds.data(), m.n, m.k, m.r, m.k, static_cast<idx>(fwd.size()), static_cast<idx>(fwds.size()),
-    o.plm, o.t, o.r, o.rejected, o.plm_r, o.s.data(), work);
+  o.rejected = f(period(m, gain, infer, fwd, fwds), outputs(o), work);
 }
 
 TEST_F(LearningSteps, EndoWithIdentityMomentsAddsGainTimesErrorTimesRegressors) {
@@ -121,21 +134,20 @@ TEST_F(LearningPeriod, BadIndicesAndSharedStorageAreErrors) {
   }
   // PLM_new in PLM_old's storage
   lt::Model mm = lt::model(4, 2, {1, 3}, 6);
-  EXPECT_THROW(tk::ls_learning_sep(mm.a1, mm.a2, mm.a3, mm.mx, mm.obs.data(), mm.z, mm.t, mm.rr, 0.1, mm.reg.data(),
-                                   mm.pick, mm.s.data(), mm.plm, mm.plm_r, 0.0, nullptr, nullptr, 4, 2, 2, 2, 0, 0,
-                                   mm.plm, o.t, o.r, o.rejected, o.plm_r, o.s.data()),
-               tk::Error);
+  tk::LearningSepOut shared = outputs(o);
+  shared.plm_new = mm.plm;
+  EXPECT_THROW(tk::ls_learning_sep(period(mm, 0.1, 0.0, {}, {}), shared), tk::Error);
   // inferring shocks needs as many observables as shocks
-  EXPECT_THROW(tk::ls_learning_sep(m.a1, m.a2, m.a3, m.mx, m.obs.data(), m.z, m.t, m.rr, 0.1, m.reg.data(), m.pick,
-                                   m.s.data(), m.plm, m.plm_r, 1.0, nullptr, nullptr, 4, 2, 2, 3, 0, 0, o.plm, o.t,
-                                   o.r, o.rejected, o.plm_r, o.s.data()),
-               tk::Error);
+  const Matrix<double> z3(3, 4);
+  tk::LearningSepIn three = period(m, 0.1, 1.0, {}, {});
+  three.z = z3;
+  EXPECT_THROW(tk::ls_learning_sep(three, outputs(o)), tk::Error);
 }
 
 // A period loop keeps one work: once it is sized, a period allocates nothing, in
 // every outcome (accepted, and rejected by the moment-matrix test at gain 1).
 TEST_F(LearningPeriod, ReusedWorkAllocatesNothing) {
-  const lt::Model m = lt::model(6, 2, {1, 3, 4}, 7);
+  const lt::Model m = lt::model(6, 2, {1, 2, 4}, 7);
   for (Variant v : {Variant::Sep, Variant::Nodata}) {
     tk::LearningWork w;
     w.resize(6, 2, 3, 2, 2, 2);
@@ -178,8 +190,8 @@ TEST_F(LearningPeriod, SingularInferenceIsNoted) {
   EXPECT_EQ(w.notes.first_solve_status, 1);
   const auto warnings = tk::learning_warnings(w.notes);
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_STREQ(warnings[0].first, "singularSolve");
-  EXPECT_NE(warnings[0].second.find("in 2 solve(s) (first LAPACK status 1)"), std::string::npos) << warnings[0].second;
+  EXPECT_EQ(warnings[0].kind, "singularSolve");
+  EXPECT_NE(warnings[0].text.find("in 2 solve(s) (first LAPACK status 1)"), std::string::npos) << warnings[0].text;
   EXPECT_TRUE(tk::learning_warnings(tk::LearningNotes()).empty());
 }
 

@@ -185,6 +185,31 @@ TEST_F(LsLearning, ChecksItsArguments) {
   EXPECT_THROW(p.run(), tk::Error);
 }
 
+// Work that cannot be had is the error of the other learning routines, "Memory
+// allocation failed" (kind outOfMemory), not the host's "Out of memory". The state
+// count makes the n x n T-map matrix larger than any address space while the views
+// hold no data that is read before the work is sized.
+TEST_F(LsLearning, WorkThatCannotBeHadIsMemoryAllocationFailed) {
+  const idx n = 3037000499;  // n * n fits a count, n * n doubles do not fit the address space
+  const double x = 0.0;
+  tk::LsLearningIn in;
+  in.a1 = in.a2 = in.a3 = tk::ConstView<double>(&x, n, n);
+  in.mx = tk::ConstView<double>(&x, n, 0);
+  in.z = tk::ConstView<double>(&x, 0, n);
+  in.picknonzero = tk::ConstView<double>(&x, 0, n);
+  in.states_old = tk::ConstView<double>(&x, n, 1);
+  in.plm_old = tk::ConstView<double>(&x, n, n);
+  double y = 0.0;
+  const tk::LsLearningOut out{{&y, n, n}, {&y, n, n}, {&y, n, 0}, {&y, 0, 0}, &y};
+  try {
+    tk::ls_learning(in, out);
+    ADD_FAILURE() << "no error";
+  } catch (const tk::Error& e) {
+    EXPECT_STREQ(e.what(), "Memory allocation failed");
+    EXPECT_STREQ(e.kind(), "outOfMemory");
+  }
+}
+
 TEST_F(LsLearning, ReusedWorkGivesTheBitsOfAFreshOne) {
   tk::LsLearningWork w;
   for (idx n : {6, 2, 9, 6}) {

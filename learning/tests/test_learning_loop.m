@@ -58,8 +58,8 @@
 %!test
 %! % stable models (all periods kept), near-explosive ones (every period flagged and
 %! % discarded), constant and decreasing gains, several block layouts
-%! cases = {6, 2, [1 3 4], [5 6], [1 2], 0.5,   0.05;
-%!          6, 2, [1 3 4], [5 6], [1 2], 0.5,   -1;
+%! cases = {6, 2, [1 2 4], [5 6], [1 2], 0.5,   0.05;
+%!          6, 2, [1 2 4], [5 6], [1 2], 0.5,   -1;
 %!          5, 3, [1 2],   [3 4], 1,     0.995, 0.05;
 %!          4, 1, [2 3 4], 1:4,   0,     0.3,   0.1;
 %!          3, 1, [1 2 3], 0,     [1 2], 0.6,   -1};
@@ -147,6 +147,17 @@
 %! assert (abs (var (e) - 1) < 5 * sqrt (2 / numel (e)));
 
 %!test
+%! % work is sized only from the inputs read: Z (only its class is read) with 10^12 rows
+%! % and a switched-off block of 10^5 entries (these calls failed with "Memory allocation
+%! % failed" before)
+%! m = lmodel (5, 4, 2, [1 2], 0.5);
+%! args = {m.A1, m.A2, m.A3, m.Mx, m.Z, 0.05, m.reg, m.pick, m.s, m.PLM, m.PLM_R, 0, 20, [3 4], 0, [1 6]};
+%! run = @(a) nthargout (1:6, @learning_loop, a{:});
+%! learning_loop ("seed", 5);  want = run (args);
+%! a = args;  a{5} = zeros (1e12, 0);  a{15} = zeros (1e5, 1);
+%! learning_loop ("seed", 5);  assert (isequal (run (a), want));
+
+%!test
 %! % the seed: the same seed repeats bit for bit, other seeds differ, clear returns to the
 %! % default sequence (a 64-bit Mersenne Twister with its default seed, by the polar method)
 %! m = lmodel (2, 4, 3, [1 2], 0.5);
@@ -224,17 +235,26 @@
 %!        16, [1 17], "input 16 (recidx) entry 2 is 17: a recorded coefficient must be a linear index between 1 and 16";
 %!        16, 0.5,   "input 16 (recidx) entry 1 is 0.5: a recorded coefficient must be a linear index between 1 and 16";
 %!        7,  [1; 9], "input 7 (truenonzero_) entry 2 is 9: a regressor must be a state index between 1 and 4";
-%!        7,  [1 2], "input 7 (truenonzero_) must be a column (it is 1 by 2)";
-%!        7,  zeros(2, 0), "input 7 (truenonzero_) must be a column (it is 2 by 0)";
+%!        7,  [1 2; 3 4], "input 7 (truenonzero_) must be a vector of state indices (it is 2 by 2)";
+%!        7,  zeros(2, 0), "input 8 (picknonzero) must be 0 by 4 (it is 2 by 4)";
+%!        7,  [2; 1], "input 7 (truenonzero_) entry 1 is 2: the learned shock rows must be the first states and the first regressors, truefwds(i) = truenonzero_(i) = i for i = 1..1";
+%!        15, 2,     "input 15 (truefwds) entry 1 is 2: the learned shock rows must be the first states and the first regressors, truefwds(i) = truenonzero_(i) = i for i = 1..1";
 %!        8,  eye(4), "input 8 (picknonzero) must be 2 by 4 (it is 4 by 4)";
 %!        11, 1,     "input 11 (PLM_R0) must be 2 by 2 (it is 1 by 1)";
-%!        9,  1,     "input 9 (states_0) must have at least 4 elements (it has 1)";
+%!        9,  1,     "input 9 (states_0) must have 4 elements, one per state (it has 1)";
+%!        9,  ones(5, 1), "input 9 (states_0) must have 4 elements, one per state (it has 5)";
 %!        14, [1 5], "input 14 (truefwd) entry 2 is 5: a learned row must be a state index between 1 and 4";
 %!        15, 3,     "input 15 (truefwds) entry 1 is 3: a shock row must be a state index and a regressor position between 1 and 2"};
 %! for b = bad'
 %!   a = args;  a{b{1}} = b{2};
 %!   assert (tk_errmsg (@() learning_loop (a{:})), b{3});
 %! endfor
+%! % the regressors as a row: the results of the column
+%! a = args;  a{7} = a{7}';
+%! r1 = cell (1, 6);  r2 = cell (1, 6);
+%! learning_loop ("seed", 3);  [r1{:}] = learning_loop (args{:});
+%! learning_loop ("seed", 3);  [r2{:}] = learning_loop (a{:});
+%! assert (isequal (r1, r2));
 
 %!test
 %! % malformed inputs of every kind: an error naming the input, never a crash

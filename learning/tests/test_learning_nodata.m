@@ -38,7 +38,7 @@
 %!function check_run (f, variant)
 %!  % Periods: gain, infer, A2 changed (T-map singular), A3 scale, what the guards do.
 %!  n = 6;  k = 2;
-%!  m = lmodel (3, n, k, [1 3 4]);
+%!  m = lmodel (3, n, k, [1 2 4]);
 %!  fwd = [5 6];  fwds = [1 2];
 %!  nodata = strcmp (variant, "nodata");
 %!  plan = {0.05, 0,   false, 1,     "accept";
@@ -106,11 +106,11 @@
 %!test
 %! % several models and block layouts, rows learned both ways, nothing learned at all
 %! layouts = {6, 2, [1 2 3], [4 5], [1 2];
-%!            5, 1, [2 4], [1 2 3 4 5], [2];
+%!            5, 1, [1 4], [1 2 3 4 5], [1];
 %!            4, 2, [1 2 3 4], [3 3], [0 7];
 %!            4, 2, [1 2], [0 1], [1 2];
-%!            3, 1, [1 2 3], [], 3;
-%!            7, 3, [1 5 6 7], 6, [1 2 3]};
+%!            3, 1, [1 2 3], [], 1;
+%!            7, 3, [1 2 3 7], 6, [1 2 3]};
 %! for L = 1:rows (layouts)
 %!   [n, k, reg, fwd, fwds] = layouts{L, :};
 %!   m = lmodel (10 + L, n, k, reg);
@@ -205,10 +205,18 @@
 %!        2,  eye(3),    "input 2 (A2) must be 4 by 4 (it is 3 by 3)";
 %!        8,  ones(4,1), "input 8 (R_old) must be 4 by 2 (it is 4 by 1)";
 %!        11, eye(2),    "input 11 (picknonzero) must be 2 by 4 (it is 2 by 2)";
-%!        12, [1 2],     "input 12 (states_old) must have at least 4 elements (it has 2)";
+%!        12, [1 2],     "input 12 (states_old) must have 4 elements, one per state (it has 2)";
+%!        12, ones(1, 5), "input 12 (states_old) must have 4 elements, one per state (it has 5)";
 %!        14, eye(3),    "input 14 (PLM_R_old) must be 2 by 2 (it is 3 by 3)";
 %!        5,  1,         "input 5 (obs) must have at least 2 elements, the shocks as input 15 (infer) is not 1 (it has 1)";
-%!        9,  [],        "input 9 (gain) must not be empty"};
+%!        9,  [],        "input 9 (gain) must not be empty";
+%!        17, 2,         "input 17 (truefwds) entry 1 is 2: the learned shock rows must be the first states and the first regressors, truefwds(i) = truenonzero_(i) = i for i = 1..1";
+%!        10, [2 1],     "input 10 (truenonzero_) entry 1 is 2: the learned shock rows must be the first states and the first regressors, truefwds(i) = truenonzero_(i) = i for i = 1..1";
+%!        10, [1 2; 3 4], "input 10 (truenonzero_) must be a vector of state indices (it is 2 by 2)";
+%!        10, [1 2 3],   "input 11 (picknonzero) must be 3 by 4 (it is 2 by 4)";
+%!        6,  {},        "input 6 (Z) must be a double matrix, not cell";
+%!        15, 1 + 1i,    "input 15 (infer) must be real (it has a nonzero imaginary part)";
+%!        3,  m.A3 + 5i, "input 3 (A3) must be real (it has a nonzero imaginary part)"};
 %! for b = bad'
 %!   a = args;  a{b{1}} = b{2};
 %!   assert (tk_errmsg (@() learning_nodata (a{:})), b{3});
@@ -219,6 +227,27 @@
 %! a = args;  a{16} = [0 99];  a{17} = [-2 99];
 %! [~, ~, ~, rej] = learning_nodata (a{:});
 %! assert (rej, 0);
+
+%!test
+%! % work is sized only from the inputs read: an unread Z with 10^12 rows, a switched-off
+%! % block with 10^5 entries and a refused list with 10^5 entries allocate nothing (these
+%! % calls failed with "Memory allocation failed" before)
+%! m = lmodel (4, 4, 2, [1 2]);
+%! args = {m.A1, m.A2, m.A3, m.Mx, [0.1; 0.2], m.Z, m.T, m.R, 0.1, m.reg, m.pick, m.s, m.PLM, m.PLM_R, 0, 3, 1};
+%! want = cell (1, 6);  [want{:}] = learning_nodata (args{:});
+%! for change = {{6, zeros(1e12, 0)}, {17, zeros(1e5, 1)}, {16, [0; ones(1e5, 1)]}}
+%!   a = args;  a{change{1}{1}} = change{1}{2};
+%!   if (change{1}{1} == 17)
+%!     a{16} = 0;  b = args;  b{16} = 0;  b{17} = 0;  [want{:}] = learning_nodata (b{:});
+%!   elseif (change{1}{1} == 16)
+%!     b = args;  b{16} = 0;  [want{:}] = learning_nodata (b{:});
+%!   endif
+%!   got = cell (1, 6);  [got{:}] = learning_nodata (a{:});
+%!   assert (isequal (got, want));
+%! endfor
+%! a = args;  a{17} = ones (1e5, 1);
+%! assert (tk_errmsg (@() learning_nodata (a{:})), ...
+%!         "input 17 (truefwds) has 100000 entries, more than the 2 regressors (shock equation i takes regressor i)");
 
 %!test
 %! % malformed inputs of every kind: an error naming the input, never a crash

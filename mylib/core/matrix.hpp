@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 #include "mylib/core/error.hpp"
@@ -28,6 +29,17 @@ inline idx checked_mul(idx a, idx b, const char* what = "array size") {
     throw Error(std::string(what) + " is too large");
   }
   return a * b;
+}
+
+// Runs `size`, which sizes work arrays: storage that cannot be had is the tk::Error
+// "Memory allocation failed" (kind "outOfMemory") that the routines give.
+template <class F>
+void size_work(F&& size) {
+  try {
+    size();
+  } catch (const std::bad_alloc&) {
+    throw Error("Memory allocation failed", "outOfMemory");
+  }
 }
 
 template <class T>

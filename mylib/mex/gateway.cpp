@@ -84,7 +84,7 @@ void run(Body body, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], 
     // is restored when the body ends, however it ends.
     std::optional<BlasSingleThread> blas_on_this_thread;
     if (blas == Blas::Calls) blas_on_this_thread.emplace();
-    Call call{nlhs, plhs, nrhs, prhs};
+    Call call(nlhs, plhs, nrhs, prhs);
     body(call);
   } catch (const Error& e) {
     keep(message, e.what());
@@ -140,6 +140,12 @@ void warn(const char* kind, const std::string& message) {
   q->size = need;
 }
 
+void warn(const Warnings& warnings) {
+  for (const Warning& w : warnings) warn(w.kind.c_str(), w.text);
+}
+
+// ---- host arrays ------------------------------------------------------------------
+
 idx rows(const mxArray* a) { return static_cast<idx>(mxGetM(a)); }
 // GNU Octave 7 loses the dimensions that mxGetN caches for an input of its own storage
 // kinds (diagonal, range, and complex with the separate API) once the input's data are
@@ -151,31 +157,38 @@ idx cols(const mxArray* a) {
   if (m > 0) return static_cast<idx>(mxGetNumberOfElements(a) / m);
   return static_cast<idx>(mxGetN(a));
 }
-idx numel(const mxArray* a) { return checked_mul(rows(a), cols(a), "input size"); }
 
-std::string input_label(int pos, const char* name) {
-  std::string s = "input " + std::to_string(pos);
-  if (name && *name) s += std::string(" (") + name + ")";
-  return s;
-}
-
-void require_double(const mxArray* a, int pos, const char* name) {
-  if (a == nullptr) fail(input_label(pos, name) + " is missing");
-  if (!mxIsDouble(a)) {
-    fail(input_label(pos, name) + " must be a double matrix, not " + mxGetClassName(a));
+args::Array array(const mxArray* a, bool data) {
+  args::Array v;
+  if (a == nullptr) return v;
+  v.present = true;
+  v.is_double = mxIsDouble(a);
+  if (!v.is_double) {
+    v.class_name = mxGetClassName(a);
+    return v;
   }
-  if (mxIsSparse(a)) fail(input_label(pos, name) + " must be a full matrix, not sparse");
-}
-
-void require_shape(const mxArray* a, int pos, const char* name, idx r, idx c) {
-  require_double(a, pos, name);
-  if (rows(a) != r || cols(a) != c) {
-    fail(input_label(pos, name) + " must be " + std::to_string(r) + " by " + std::to_string(c) +
-         " (it is " + std::to_string(rows(a)) + " by " + std::to_string(cols(a)) + ")");
+  v.sparse = mxIsSparse(a);
+  v.complex = mxIsComplex(a);
+  v.rows = rows(a);
+  v.cols = cols(a);
+  if (!data || v.sparse) return v;
+#if MX_HAS_INTERLEAVED_COMPLEX
+  if (v.complex) {
+    static_assert(sizeof(mxComplexDouble) == sizeof(cplx));
+    v.pairs = reinterpret_cast<const cplx*>(mxGetComplexDoubles(a));
+  } else {
+    v.re = mxGetDoubles(a);
   }
+#else
+  v.re = mxGetPr(a);
+  if (v.complex) v.im = mxGetPi(a);
+#endif
+  return v;
 }
 
-void require_square(const mxArray* a, int pos, const char* name, idx n) { require_shape(a, pos, name, n, n); }
+args::Array Call::array(int i, bool data) const {
+  return i >= 0 && i < nrhs ? mex::array(prhs[i], data) : args::Array();
+}
 
 std::string text(const mxArray* a) {
   if (a == nullptr || !mxIsChar(a) || mxIsEmpty(a)) return std::string();
@@ -184,76 +197,6 @@ std::string text(const mxArray* a) {
   std::string out(s);
   mxFree(s);
   return out;
-}
-
-double scalar(const mxArray* a, int pos, const char* name) {
-  require_double(a, pos, name);
-  if (mxIsEmpty(a)) fail(input_label(pos, name) + " must not be empty");
-  return mxGetScalar(a);
-}
-
-// ---- real data ----------------------------------------------------------------
-
-RealIn::RealIn(const mxArray* a, int pos, const char* name) {
-  require_double(a, pos, name);
-  rows_ = mex::rows(a);
-  cols_ = mex::cols(a);
-  const idx n = checked_mul(rows_, cols_, "input size");
-#if MX_HAS_INTERLEAVED_COMPLEX
-  if (mxIsComplex(a)) {
-    scratch_.resize(n);
-    const mxComplexDouble* z = mxGetComplexDoubles(a);
-    for (idx i = 0; i < n; ++i) scratch_[i] = z[i].real;
-    data_ = scratch_.data();
-  } else {
-    data_ = mxGetDoubles(a);
-  }
-#else
-  (void)n;
-  data_ = mxGetPr(a);
-#endif
-}
-
-// ---- complex data ---------------------------------------------------------------
-
-ComplexIn::ComplexIn(const mxArray* a, int pos, const char* name) {
-  require_double(a, pos, name);
-  init(a, pos, name, numel(a));
-}
-
-ComplexIn::ComplexIn(const mxArray* a, int pos, const char* name, idx count) {
-  require_double(a, pos, name);
-  init(a, pos, name, count);
-}
-
-void ComplexIn::init(const mxArray* a, int pos, const char* name, idx count) {
-  const idx have = numel(a);
-  if (count < 0 || count > have) {
-    fail(input_label(pos, name) + " must have at least " + std::to_string(count) + " elements (it has " +
-         std::to_string(have) + ")");
-  }
-  n_ = count;
-  if (count == 0) return;
-#if MX_HAS_INTERLEAVED_COMPLEX
-  if (mxIsComplex(a)) {
-    static_assert(sizeof(mxComplexDouble) == sizeof(cplx));
-    data_ = reinterpret_cast<const cplx*>(mxGetComplexDoubles(a));
-    return;
-  }
-  const double* re = mxGetDoubles(a);
-  buf_.resize(count);
-  for (idx i = 0; i < count; ++i) buf_[i] = cplx(re[i], 0.0);
-#else
-  const double* re = mxGetPr(a);
-  const double* im = mxIsComplex(a) ? mxGetPi(a) : nullptr;
-  buf_.resize(count);
-  if (im) {
-    for (idx i = 0; i < count; ++i) buf_[i] = cplx(re[i], im[i]);
-  } else {
-    for (idx i = 0; i < count; ++i) buf_[i] = cplx(re[i], 0.0);
-  }
-#endif
-  data_ = buf_.data();
 }
 
 // ---- outputs --------------------------------------------------------------------
@@ -294,6 +237,13 @@ mxArray* create(idx r, idx c, mxComplexity flag, Fill fill = Fill::Zeros) {
 }  // namespace
 
 MatrixView<double> real_out(const Call& c, int i, idx r, idx cols) { return real_out(c, i, r, cols, Fill::Zeros); }
+
+MatrixView<double> out_or_work(const Call& c, int i, idx r, idx cols, Buffer<double>& spare) {
+  if (i < (c.nlhs > 1 ? c.nlhs : 1)) return real_out(c, i, r, cols);
+  spare.resize(checked_mul(r, cols, "output size"));
+  spare.zero();
+  return MatrixView<double>(spare.data(), r, cols);
+}
 
 MatrixView<double> real_out(const Call& c, int i, idx r, idx cols, Fill fill) {
   mxArray* a = create(r, cols, mxREAL, fill);

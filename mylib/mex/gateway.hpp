@@ -17,15 +17,18 @@
 // "hostError" (any other exception: the host's own errors from its MEX calls).
 // The wrapper also holds the call's one BlasSingleThread guard (mylib/lapack).
 //
-// Inputs are never written. Complex inputs are joined into (re, im) pairs and
-// results split back; the interleaved complex API (MX_HAS_INTERLEAVED_COMPLEX)
-// reads and writes the host's storage directly instead.
+// Inputs are read through the wrappers of mylib/args (class, shape and value checks
+// with the messages that name an input); this layer only turns host arrays into
+// their plain views (args::Array). Inputs are never written. Complex results are
+// split back into the host's real and imaginary parts; the interleaved complex API
+// (MX_HAS_INTERLEAVED_COMPLEX) writes the host's storage directly instead.
 #pragma once
 
 #include <mex.h>
 
 #include <string>
 
+#include "mylib/args/input.hpp"
 #include "mylib/core/error.hpp"
 #include "mylib/core/matrix.hpp"
 
@@ -37,8 +40,13 @@
 
 namespace tk::mex {
 
-// One call of a module: the argument lists as the host passes them.
-struct Call {
+// One call of a module: the argument lists as the host passes them. Its inputs are
+// the args::Inputs that the input wrappers (mylib/args/input.hpp) read and check:
+//   const args::RealIn a(c, 1, "A");  a.require_square(n);
+struct Call final : args::Inputs {
+  Call(int nlhs_, mxArray** plhs_, int nrhs_, const mxArray** prhs_)
+      : nlhs(nlhs_), plhs(plhs_), nrhs(nrhs_), prhs(prhs_) {}
+
   int nlhs;
   mxArray** plhs;
   int nrhs;
@@ -46,6 +54,9 @@ struct Call {
 
   const mxArray* in(int i) const { return prhs[i]; }  // i counted from 0
   void set_out(int i, mxArray* a) const { plhs[i] = a; }
+
+  int count() const override { return nrhs; }
+  args::Array array(int i, bool data) const override;
 };
 
 using Body = void (*)(Call&);
@@ -69,64 +80,20 @@ void run(Body body, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[], 
 // the last part of its identifier, "ratexmex:<module>:<kind>" (e.g. "qzFailed"), so
 // that users can catch or silence it.
 void warn(const char* kind, const std::string& message);
+// The warnings a routine returned, in their order.
+void warn(const Warnings& warnings);
 
-// ---- counts ---------------------------------------------------------------
+// ---- host arrays --------------------------------------------------------------
+// Row and column counts of a host array (any class).
 idx rows(const mxArray* a);
 idx cols(const mxArray* a);
-idx numel(const mxArray* a);  // rows * cols, checked
 
-// ---- input checks ----------------------------------------------------------
-// pos is the input's position counted from 1, as the user sees it; name is the
-// argument's name in the usage line. Messages read "input 3 (stake) must ...".
-std::string input_label(int pos, const char* name);
-
-// A dense double matrix (real or complex); anything else is an error naming the input.
-void require_double(const mxArray* a, int pos, const char* name);
-// ... that is exactly rows x cols.
-void require_shape(const mxArray* a, int pos, const char* name, idx r, idx c);
-void require_square(const mxArray* a, int pos, const char* name, idx n);
-
-// First element as a double (the real part); an empty input is an error.
-double scalar(const mxArray* a, int pos, const char* name);
+// The plain view of a host array that the input wrappers read; the data addresses
+// only with `data` (GNU Octave converts its own storage kinds for them).
+args::Array array(const mxArray* a, bool data);
 
 // The characters of a char input (column by column), or an empty string for any other input.
 std::string text(const mxArray* a);
-
-// ---- real data ---------------------------------------------------------------
-// Read-only real part of a double input, as rows(a) x cols(a).
-// With the separate complex API this is the host's own storage; with the
-// interleaved API a complex input's real parts are first copied into `scratch`.
-class RealIn {
- public:
-  RealIn(const mxArray* a, int pos, const char* name);
-  const double* data() const { return data_; }
-  ConstView<double> view() const { return ConstView<double>(data_, rows_, cols_); }
-  idx rows() const { return rows_; }
-  idx cols() const { return cols_; }
-
- private:
-  const double* data_ = nullptr;
-  idx rows_ = 0, cols_ = 0;
-  Buffer<double> scratch_;
-};
-
-// Complex input as (re, im) pairs; an input without an imaginary part is taken
-// with zero imaginary parts. `count` elements are read (default: all of them);
-// requesting more than the input holds is an error naming the input.
-class ComplexIn {
- public:
-  ComplexIn(const mxArray* a, int pos, const char* name);
-  ComplexIn(const mxArray* a, int pos, const char* name, idx count);
-  const cplx* data() const { return data_; }
-  ConstView<cplx> view(idx r, idx c) const { return ConstView<cplx>(data_, r, c); }
-  idx size() const { return n_; }
-
- private:
-  void init(const mxArray* a, int pos, const char* name, idx count);
-  const cplx* data_ = nullptr;
-  idx n_ = 0;
-  Buffer<cplx> buf_;
-};
 
 // ---- outputs -------------------------------------------------------------------
 // Whether an output starts as zeros. Fill::None is for routines that write every
@@ -137,6 +104,10 @@ enum class Fill { Zeros, None };
 // Real r x c output, zero-filled, stored in slot i (counted from 0).
 MatrixView<double> real_out(const Call& c, int i, idx r, idx cols);
 MatrixView<double> real_out(const Call& c, int i, idx r, idx cols, Fill fill);
+
+// Real r x c zeros: output i when the caller asked for it (slot 0 always exists),
+// else the work array `spare`, for a routine that writes every output.
+MatrixView<double> out_or_work(const Call& c, int i, idx r, idx cols, Buffer<double>& spare);
 
 // Complex r x c output, zero-filled, stored in slot i. The routine writes (re, im)
 // pairs into view(); finish() hands them to the host (split into the real and

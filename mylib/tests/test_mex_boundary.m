@@ -198,10 +198,11 @@
 %! for rep = 1:200
 %!   assert (tensprod_c (D, [1 2; 3 4]), kron (full (D), [1 2; 3 4]));
 %!   assert (tensprod_c (1i * eye (3), 2 - 1i * eye (2)), kron (full (1i * eye (3)), 2 - 1i * eye (2)));
-%!   assert (matprod (1i * eye (2), eye (2)), zeros (2));       # real parts only
-%!   assert (matprod (3 + 1i * eye (2), 2 * eye (2)), 6 + zeros (2));
+%!   # a real module: the error of the full complex matrix
+%!   assert (tk_errmsg (@() tk_call (1, @matprod, 1i * eye (2), eye (2))), "input 1 (A) must be real (it has a nonzero imaginary part)");
+%!   assert (matprod (complex (eye (2), zeros (2)), 2 * eye (2)), 2 * eye (2));   # zero imaginary parts
 %! endfor
 %! randn ("seed", 5);
 %! Y = randn (20, 2); args = {eye(2), eye(2), eye(2), eye(2), zeros(2, 1), eye(2), 1};
-%! assert (kalman_filter (Y, 0.9i * eye (2), args{:}), kalman_filter (Y, zeros (2), args{:}));
-%! assert (kalman_filter (Y, 0.5 + 0.9i * eye (2), args{:}), kalman_filter (Y, 0.5 + zeros (2), args{:}));
+%! assert (tk_errmsg (@() tk_call (1, @kalman_filter, Y, 0.9i * eye (2), args{:})), tk_errmsg (@() tk_call (1, @kalman_filter, Y, full (0.9i * eye (2)), args{:})));
+%! assert (tk_errmsg (@() tk_call (1, @kalman_filter, Y, 0.9i * eye (2), args{:})), "input 2 (A) must be real (it has a nonzero imaginary part)");

@@ -4,7 +4,7 @@
 %   Inputs:
 %     A   m by k real
 %     B   k by n real
-%   Only the real parts are read. Inputs after the second are ignored.
+%   A nonzero imaginary part is an error. Inputs after the second are ignored.
 %
 %   Output:
 %     C   m by n real, A*B (one call of the BLAS dgemm). With k = 0, C is the

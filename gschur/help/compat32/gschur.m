@@ -5,8 +5,8 @@
 %   Linux module: an unordered QZ, then one threshold reordering.
 %
 %   Inputs:
-%     A, B    N by N real matrices, square and of one size (imaginary parts are
-%             ignored)
+%     A, B    N by N real matrices, square and of one size (a nonzero
+%             imaginary part is an error)
 %     stake   modulus threshold, a scalar (its first element is read)
 %
 %   Outputs:
@@ -38,7 +38,7 @@
 %     nargs        "Wrong number of outputs and/or inputs: remember to give stake
 %                  for reordering" unless 4 outputs and at least 3 inputs
 %     badInput     "Input matrices must be sqare and of same size"; an input that
-%                  is not a full double matrix or an empty stake (the message
+%                  is not a full double matrix or an empty or NaN stake (the message
 %                  names the input)
 %     outOfMemory  the work arrays cannot be allocated
 %

@@ -9,7 +9,7 @@
 %   message for the argument counts only.
 %
 %   Inputs:
-%     A, B    N by N real (imaginary parts are ignored)
+%     A, B    N by N real (a nonzero imaginary part is an error)
 %     stake   modulus threshold, a scalar
 %   Outputs:
 %     S, T, Q, Z   N by N real; A = Q*S*Z', B = Q*T*Z'
@@ -32,7 +32,7 @@
 %     nargs        "Wrong number of outputs (4) and/or inputs (3): remember to give
 %                  stake for reordering" unless 4 outputs and at least 3 inputs
 %     badInput     an input that is not a full double matrix, A or B not N by N,
-%                  an empty stake (the message names the input)
+%                  an empty or NaN stake (the message names the input)
 %     outOfMemory  the work arrays cannot be allocated
 %
 %   Example:

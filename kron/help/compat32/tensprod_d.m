@@ -6,7 +6,7 @@
 %   For matrices of other shapes use the tensprod_d of the main module folder.
 %
 %   Inputs:
-%     A   n by n real (imaginary parts are ignored)
+%     A   n by n real (a nonzero imaginary part is an error)
 %     B   n by n real
 %
 %   Output:
