@@ -18,9 +18,10 @@
 %   that is |mu_i| <= stake, come first, each group in the order of the first
 %   pass: gschur(A, B, 1) puts the stable roots (|mu| <= 1, a unit root
 %   included) first. A position with T(i,i) = 0 (mu = 0) leads for every
-%   positive stake; one with S(i,i) = 0 and T(i,i) ~= 0 (mu infinite) goes last.
-%   A negative stake is taken as 1. With stake 0 only the first pass runs:
-%   every position with S(i,i) ~= 0 first.
+%   positive stake; one with S(i,i) = 0 and T(i,i) ~= 0 (mu infinite) never
+%   leads: it stands among the positions that follow, in their order of the
+%   first pass (last only with stake 0). A negative stake is taken as 1. With
+%   stake 0 only the first pass runs: every position with S(i,i) ~= 0 first.
 %   Even for a real pencil S, T, Q, Z are complex; use gschurreal for the real
 %   (quasi-triangular) form. An empty pencil gives four empty matrices.
 %
