@@ -91,7 +91,7 @@ function varargout = nk_example (outdir)
   legend (sprintf ('\\phi_\\pi = %.1f: %d below 1, a unique stable solution', par.phi_pi, sum (moduli < 1)), ...
           sprintf ('\\phi_\\pi = %.1f: %d below 1, indeterminate', passive.phi_pi, sum (moduli_passive < 1)), ...
           'modulus 1', 'location', 'northwest');
-  res = save_plot (res, f, 'nk_1_moduli.png');
+  res = nk_save_plot (res, f, 'nk_1_moduli.png');
 
   %% 2. Impulse responses to one-standard-deviation shocks
   H = 20;
@@ -124,7 +124,7 @@ function varargout = nk_example (outdir)
     title (sprintf ('Responses to a %s', shocks{j}));
     legend ('output gap y', 'inflation \pi', 'interest rate i', 'location', 'northeast');
   end
-  res = save_plot (res, f, 'nk_2_impulse_responses.png');
+  res = nk_save_plot (res, f, 'nk_2_impulse_responses.png');
 
   %% 3. Simulated data: x1(t+1) = P*x1(t) + [e_g; e_u; 0], y and pi observed with noise
   T = 200;
@@ -152,7 +152,7 @@ function varargout = nk_example (outdir)
   ylabel ('deviation from steady state (%)');
   title (sprintf ('Simulated data: %d quarters of the solved model, observed with measurement error', T));
   legend ('output gap y', 'inflation \pi', 'location', 'eastoutside');
-  res = save_plot (res, f, 'nk_3_data.png');
+  res = nk_save_plot (res, f, 'nk_3_data.png');
 
   %% 4. Maximum likelihood: phi_pi and kappa, the other parameters at their true values
   model = struct ('par', par, 'sd_shock', sd_shock, 'sd_meas', sd_meas, 'Y', Y);
@@ -167,7 +167,7 @@ function varargout = nk_example (outdir)
   res.estimate = est;
   res.nll = [nll(truth); nll_est];
   res.fminsearch_flag = flag;
-  se = sqrt (diag (inv (num_hessian (nll, est))));
+  se = sqrt (diag (inv (nk_hessian (nll, est))));
   res.se = se;
   fprintf ('\n4. Maximum likelihood (kalman_filter inside fminsearch, exit flag %d)\n', flag);
   fprintf ('   %-10s %8s %8s %10s %10s\n', 'parameter', 'true', 'start', 'estimate', 'std.err.');
@@ -203,7 +203,7 @@ function varargout = nk_example (outdir)
   ylabel ('Phillips-curve slope \kappa');
   title ('Contours of the log-likelihood, 0.5, 1.15, 3, 4.6, 8, 16, ... below its maximum');
   legend ('log-likelihood', 'true value', 'fminsearch start', 'maximum-likelihood estimate', 'location', 'northeast');
-  res = save_plot (res, f, 'nk_4_likelihood.png');
+  res = nk_save_plot (res, f, 'nk_4_likelihood.png');
 
   %% 5. Profile likelihood of phi_pi: kappa re-estimated at every point of the grid
   phis = linspace (1.1, 2.4, 27);
@@ -234,7 +234,7 @@ function varargout = nk_example (outdir)
   ylabel ('-log L minus its minimum');
   title ('Profile likelihood of \phi_\pi (\kappa re-estimated at each point)');
   legend ('profile', '95% bound (1.92)', 'true value', 'estimate', 'location', 'north');
-  res = save_plot (res, f, 'nk_5_profile.png');
+  res = nk_save_plot (res, f, 'nk_5_profile.png');
 
   %% 6. and 7. The same model under adaptive learning
   if (learning_modules ())
@@ -313,7 +313,7 @@ function res = learning_steps (res, par, sd_shock, sd_meas, F, P, Y)
   end
   hl = legend (names{:}, 'location', 'northwest');
   set (hl, 'interpreter', 'none');
-  res = save_plot (res, f, 'nk_6_learning_likelihood.png');
+  res = nk_save_plot (res, f, 'nk_6_learning_likelihood.png');
 
   %% 7. A learning economy: learning_loop from beliefs that ignore the shocks
   % The agents start out expecting output and inflation to be back at zero next
@@ -361,7 +361,7 @@ function res = learning_steps (res, par, sd_shock, sd_meas, F, P, Y)
     ylim ([yl(1) - 0.5 * (yl(2) - yl(1)), yl(2)]);       % room for the legend below the paths
     legend (h, tex(k), 'location', 'southeast');
   end
-  res = save_plot (res, f, 'nk_7_learning_paths.png');
+  res = nk_save_plot (res, f, 'nk_7_learning_paths.png');
 end
 
 function ok = learning_modules ()
@@ -419,21 +419,6 @@ function [moduli, P] = quiet_ratexsplit (A, B, m)
   warning (state);
 end
 
-function Hs = num_hessian (f, x)
-% Central-difference Hessian of f at x.
-  n = numel (x);
-  h = 1e-4 * max (abs (x), 1);
-  Hs = zeros (n);
-  for i = 1:n
-    for j = i:n
-      ei = zeros (n, 1); ei(i) = h(i);
-      ej = zeros (n, 1); ej(j) = h(j);
-      Hs(i, j) = (f (x + ei + ej) - f (x + ei - ej) - f (x - ei + ej) + f (x - ei - ej)) / (4 * h(i) * h(j));
-      Hs(j, i) = Hs(i, j);
-    end
-  end
-end
-
 function r = corr_coef (a, b)
   c = cov (a, b);
   if (isscalar (c))           % Octave 7's cov (a, b) is the covariance alone
@@ -454,14 +439,6 @@ end
 function f = new_figure ()
 % An invisible figure, printed at 10 by 5.5 inches (nk_figure).
   f = nk_figure (10, 5.5);
-end
-
-function res = save_plot (res, f, name)
-  file = fullfile (res.outdir, name);
-  print (f, file, '-dpng', '-r100');
-  close (f);
-  res.files{end + 1} = file;
-  fprintf ('   plot: %s\n', file);
 end
 
 %!demo
