@@ -21,8 +21,9 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %   unconditional distribution of the state (s0 = 0, P0 from the Lyapunov
 %   equation, as ratex_statespace); the data are taken net of the model's
 %   obs_const. Work that does not change with theta is done once here: the
-%   data in the model's order of observables, the constant term, the index
-%   lists and state order of learning.
+%   data in the model's order of observables, the constant term, the names
+%   and shapes each model is checked against, the fixed parts of the
+%   companion pencil, the index lists and state order of learning.
 %
 %   Under learning ("Learning"), f(theta, gain) runs kalman_learning with the
 %   constant gain, from beliefs at the RE law (PLM0) with the regressors'
@@ -157,10 +158,13 @@ function f = ratex_loglik (builder, theta0, data, varargin)
   s.t0 = t0;
   s.const = 0.5 * counted * p * log (2 * pi);
   s.crit = double (crit);
-  s.names = [m.var_names; m.shock_names; m.obs_names];
   s.n = size (m.A1, 1);
   s.k = size (m.Mx, 2);
   s.p = p;
+  s.ref = ratex_check_ref (s.n, s.k, p, [m.var_names; m.shock_names; m.obs_names], ...
+                           'the model at theta has other variables, shocks or observables than at theta0');
+  s.pencil = ratex_re_pencil (s.n, s.crit);
+  s.s0 = zeros (s.n, 1);
   lrn = opt.Learning;
   if (isempty (lrn) && ~ iscell (lrn))
     f = @(theta) loglik (theta, 0, false, s);
@@ -180,8 +184,11 @@ function f = ratex_loglik (builder, theta0, data, varargin)
            ['ratex_loglik: under learning kalman_learning infers the shocks from the observables, so the model ', ...
             'needs as many observables as shocks (it has %d observables, %d shocks)'], p, s.k);
   end
-  s.lrn = struct ('order', lrn.order, 'truenonzero_', lrn.truenonzero_, 'picknonzero', lrn.picknonzero, ...
-                  'truefwd', lrn.truefwd, 'truefwds', lrn.truefwds);
+  % The states in the modules' order (ratex_learning): lrn.order, whose first
+  % numel (truenonzero_) are the regressors.
+  o = lrn.order;
+  s.lrn = struct ('order', o, 'regs', o(1:numel (lrn.truenonzero_)), 'truenonzero_', lrn.truenonzero_, ...
+                  'picknonzero', lrn.picknonzero, 'truefwd', lrn.truefwd, 'truefwds', lrn.truefwds);
   f = @(theta, gain) loglik (theta, gain, true, s);
 end
 
@@ -206,19 +213,14 @@ function [nll, info] = loglik (theta, gain, learning, s)
     end
     rethrow (err);
   end
-  m = ratex_check_model ('ratex_loglik', m, false);
-  % (The counts agree with the set-up's once the shapes do.)
-  if (~ (size (m.A1, 1) == s.n && size (m.Mx, 2) == s.k && size (m.Zobs, 1) == s.p && ...
-         all (strcmp ([m.var_names(:); m.shock_names(:); m.obs_names(:)], s.names))))
-    error ('ratexmex:ratex_loglik:badInput', ...
-           'ratex_loglik: the model at theta has other variables, shocks or observables than at theta0');
-  end
+  % The model's shapes, values and names, against those at theta0.
+  m = ratex_check_model ('ratex_loglik', m, s.ref);
   nll = Inf;
   if (learning && ~ (gain >= 0 && gain <= 1))
     info = status ('badGain', sprintf ('the gain %g is outside [0, 1]', gain), 0);
     return;
   end
-  [T, R, moduli, code, kind, text] = ratex_re_solve (m.A1, m.A2, m.A3, m.Mx, s.crit);
+  [T, R, moduli, code, kind, text] = ratex_re_solve (m.A1, m.A2, m.A3, m.Mx, s.crit, s.pencil);
   if (code ~= 0)
     info = status (kind, text, 0);
     return;
@@ -228,27 +230,36 @@ function [nll, info] = loglik (theta, gain, learning, s)
     info = status (word, text, 0);
     return;
   end
-  Y = bsxfun (@minus, s.data, m.obs_const');
+  if (any (m.obs_const))
+    Y = bsxfun (@minus, s.data, m.obs_const');
+  else
+    Y = s.data;
+  end
   if (~ learning)
-    L = ratex_kalman_filter (Y, T, m.Zobs, B, Sigma, H, zeros (s.n, 1), P0, s.t0);
+    L = ratex_kalman_filter (Y, T, m.Zobs, B, Sigma, H, s.s0, P0, s.t0);
     nrej = 0;
     if (L == 1e12)
       info = status ('filterBreakdown', 'a prediction-error variance was not positive', 0);
       return;
     end
   else
-    % With as many observables as shocks the filter's shock loading B is R itself.
+    % The learning modules' inputs in their state order (the equations keep
+    % theirs): the initial beliefs are the RE law (PLM0) and the regressors'
+    % unconditional second moments (PLM_R0). With as many observables as shocks
+    % the filter's shock loading B is R itself.
     l = s.lrn;
-    in = ratex_learning_inputs (l, m, T, R, P0);
-    rc = rcond (in.PLM_R0);
+    o = l.order;
+    PLM_R0 = P0(l.regs, l.regs);
+    rc = rcond (PLM_R0);
     if (~ (rc > 1e-14))
       info = status ('singularMoments', sprintf (['the regressors'' second moments are singular ', ...
                                                   '(reciprocal condition %.2g)'], rc), 0);
       return;
     end
-    [L, nrej] = kalman_learning (Y, in.T, in.Z, in.R, Sigma, H, zeros (s.n, 1), in.P0, s.t0, in.A1, in.A2, ...
-                                 in.A3, in.Mx, l.truenonzero_, l.picknonzero, double (gain), 0, 0, in.PLM0, ...
-                                 in.PLM_R0, l.truefwd, l.truefwds);
+    To = T(o, o);
+    [L, nrej] = kalman_learning (Y, To, m.Zobs(:, o), R(o, :), Sigma, H, s.s0, P0(o, o), s.t0, m.A1(:, o), ...
+                                 m.A2(:, o), m.A3(:, o), m.Mx, l.truenonzero_, l.picknonzero, double (gain), 0, 0, ...
+                                 To, PLM_R0, l.truefwd, l.truefwds);
     if (L == 1e11)
       info = status ('filterBreakdown', 'a prediction-error variance fell to 1e-16 or below', nrej);
       return;

@@ -15,10 +15,15 @@ function [B, Sigma, Hk, P0, status, text] = ratex_filter_inputs (T, R, H, moduli
 
   [n, k] = size (R);
   p = numel (H);
-  r = max (k, p);
-  B = [R, zeros(n, r - k)];
-  Sigma = diag ([ones(k, 1); zeros(r - k, 1)]);
-  Hk = diag ([H(:); zeros(r - p, 1)]);
+  if (p <= k)
+    B = R;
+    Sigma = diag (ones (k, 1));
+    Hk = diag ([H(:); zeros(k - p, 1)]);
+  else
+    B = [R, zeros(n, p - k)];
+    Sigma = diag ([ones(k, 1); zeros(p - k, 1)]);
+    Hk = diag (H(:));
+  end
   status = 'ok';
   text = '';
   rho = max ([0; moduli(1:n)]);

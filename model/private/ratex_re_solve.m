@@ -1,6 +1,7 @@
-function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, crit)
+function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, crit, pencil)
 %RATEX_RE_SOLVE  Rational-expectations law of motion of the structural form, by ratexsplit.
 %   [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, crit)
+%   [...] = ratex_re_solve (A1, A2, A3, Mx, crit, pencil)
 %
 %   A1*E x(t+1) + A2*x(t) + A3*x(t-1) + Mx*e(t) = 0 in companion form, with the
 %   n lagged variables predetermined and the n current ones free,
@@ -20,16 +21,19 @@ function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3,
 %   "singularModel", "qzFailure", "noStableSolution", "indeterminate",
 %   "rankFailure"). Unless info is 0, T and R are NaN. text says why; nstable
 %   counts the roots of modulus <= crit.
+%   pencil, from ratex_re_pencil (n, crit), holds the parts of the pencil that
+%   do not depend on the model, for calls that solve many models of n variables.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
   n = size (A1, 1);
   k = size (Mx, 2);
-  I = eye (n);
-  O = zeros (n);
+  if (nargin < 6)
+    pencil = ratex_re_pencil (n, crit);
+  end
   state = warning ('off', 'ratexmex:ratexsplit:rankCondition');
   try
-    [F, P, moduli] = ratexsplit ([crit * I, O; crit * A2, crit * A1], [O, I; -A3, O], zeros (n, 1));
+    [F, P, moduli] = ratexsplit ([pencil.A; crit * A2, crit * A1], [pencil.B; -A3, pencil.O], pencil.v);
   catch err
     warning (state);
     rethrow (err);
@@ -53,11 +57,10 @@ function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3,
   % The columns of variables without lags are zero in theory (the roots 0 of
   % their lags, whose eigenvectors ratexsplit maps to zero); rounding is removed.
   T = F;
-  T(:, ~ any (A3 ~= 0, 1)) = 0;
+  T(:, ~ any (A3, 1)) = 0;
   X = A1 * T + A2;
   nT = norm (T, 1);
-  scale = norm (A1, 1) * nT * nT + norm (A2, 1) * nT + norm (A3, 1);
-  residual = norm (X * T + A3, 1) / max (scale, realmin);
+  residual = norm (X * T + A3, 1) / max (norm (A1, 1) * nT * nT + norm (A2, 1) * nT + norm (A3, 1), realmin);
   if (~ (residual <= sqrt (eps)))
     T = NaN (n);
     R = NaN (n, k);
