@@ -41,3 +41,18 @@
 %   See also kalman_filter, kalman_learning.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # the likelihood of kalman_filter for the data less the trend
+%! randn ("state", 62);
+%! T = 50;  t = (1:T)';
+%! A = [0.6 0.1; 0 0.4];  Zo = [1 0; 0.5 1];  B = eye (2);  Sigma = diag ([1 0.5]);  H = diag ([0.2 0.1]);
+%! c = [2; -1];  g = 0.01;
+%! Y = randn (T, 2) + (1 + (t - 1) * g) * c';
+%! L = kalman_filter_trend (Y, A, Zo, B, Sigma, H, [0; 0], eye (2), 3, c, g);
+%! L0 = kalman_filter (Y - (1 + (t - 1) * g) * c', A, Zo, B, Sigma, H, [0; 0], eye (2), 3);
+%! assert (L, L0, 1e-12 * abs (L0));
+%! assert (kalman_filter_trend (Y, A, Zo, B, Sigma, H, [0; 0], eye (2), 1, [0; 0], 0.5), ...
+%!         kalman_filter (Y, A, Zo, B, Sigma, H, [0; 0], eye (2), 1), 1e-12 * abs (L0));
+
+%!error id=ratexmex:kalman_filter_trend:nargs L = kalman_filter_trend (1, 1, 1, 1, 1, 1, 0, 1, 1, 1);
+%!error id=ratexmex:kalman_filter_trend:badInput L = kalman_filter_trend (ones (3, 2), 0.5, [1; 1], 1, 1, eye (2), 0, 1, 1, 2, 0);
