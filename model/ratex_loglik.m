@@ -330,6 +330,57 @@ end
 %!   assert (err.identifier, "mymodel:broken");
 %! end_try_catch
 
+%!function m = changed (th, how)
+%! ## a two-variable model at th, changed (away from th = 0.5) as the builder of a user might
+%! m = ratex_model ([0 0; 0 -0.5], [1 0; -1 1], [-th 0; 0 0], [-1 0; 0 -0.2], "VarNames", {"a", "c"}, ...
+%!                  "Observables", {"c", "a"}, "MeasurementError", [0.1 0.2], "ObsConst", [1 2]);
+%! if (th ~= 0.5)
+%!   m = how (m);
+%! endif
+%!endfunction
+
+%!function m = setfield_at (m, field, value)
+%! m.(field) = value;
+%!endfunction
+
+%!test  # every model the builder gives is checked: other forms of the same model give its likelihood, the rest errors
+%! randn ("state", 4);
+%! Y = randn (25, 2);
+%! f = ratex_loglik (@(th) changed (th, @(m) m), 0.5, Y);
+%! same = {@(m) setfield_at (m, "H", m.H'), @(m) setfield_at (m, "obs_const", m.obs_const'), ...
+%!         @(m) setfield_at (setfield_at (m, "H", m.H'), "obs_const", m.obs_const'), ...
+%!         @(m) setfield_at (m, "A2", sparse (m.A2)), @(m) setfield_at (m, "Zobs", logical (m.Zobs)), ...
+%!         @(m) setfield_at (m, "A1", single (m.A1)), @(m) setfield_at (m, "var_names", m.var_names'), ...
+%!         @(m) setfield_at (m, "extra", 1), @(m) orderfields (m)};
+%! for i = 1:numel (same)
+%!   g = ratex_loglik (@(th) changed (th, same{i}), 0.5, Y);
+%!   assert (abs (g (0.7) - f (0.7)) <= 1e-12 * abs (f (0.7)), "case %d: %.15g, not %.15g", i, g (0.7), f (0.7));
+%! endfor
+%! bad = {@(m) setfield_at (m, "A3", [NaN 0; 0 0]),              "A3 has NaN or Inf"
+%!        @(m) setfield_at (m, "Mx", m.Mx + 1i),                 "Mx must be real"
+%!        @(m) setfield_at (m, "H", -m.H),                       "must not be negative"
+%!        @(m) setfield_at (m, "H", [m.H; 0.1]),                 "H must hold 2 values"
+%!        @(m) setfield_at (m, "obs_const", [1 2; 3 4]),         "obs_const must hold 2 values"
+%!        @(m) setfield_at (m, "A1", cat (3, m.A1, m.A1)),       "A1 must be a numeric matrix"
+%!        @(m) setfield_at (m, "Zobs", m.Zobs(1, :)),            "H must hold 1 values"
+%!        @(m) setfield_at (m, "name", 3),                       "name must be a char row"
+%!        @(m) rmfield (m, "H"),                                 "no field H"
+%!        @(m) [m, m],                                           "one struct"
+%!        @(m) setfield_at (m, "var_names", m.var_names([2 1])), "other variables"
+%!        @(m) setfield_at (m, "obs_names", {"a"; "c"}),         "other variables"
+%!        @(m) setfield_at (m, "shock_names", {"e1"}),           "2 shocks and 2 observables, but 2, 1 and 2 names"
+%!        @(m) setfield_at (m, "var_names", {"a"; "c"; "e"}),    "but 3, 2 and 2 names"};
+%! for i = 1:rows (bad)
+%!   g = ratex_loglik (@(th) changed (th, bad{i, 1}), 0.5, Y);
+%!   try
+%!     g (0.7);
+%!     error ("no error for case %d (%s)", i, bad{i, 2});
+%!   catch err
+%!     assert (err.identifier, "ratexmex:ratex_loglik:badInput");
+%!     assert (! isempty (strfind (err.message, bad{i, 2})), "case %d: %s", i, err.message);
+%!   end_try_catch
+%! endfor
+
 %!test  # parameters without a likelihood: Inf and the reason
 %! y = randn (20, 1);
 %! f = ratex_loglik (@(th) ar1 (th, {"x1"}), [0.5; 1], y);

@@ -34,8 +34,9 @@ function m = ratex_check_model (fname, m, names)
       C = {m.A1, m.A2, m.A3, m.Mx, m.Zobs, m.H, m.obs_const, m.var_names, m.shock_names, m.obs_names};
       form = [cellfun('size', C, 1); cellfun('size', C, 2); cellfun('ndims', C); cellfun('isclass', C, 'double')];
       z = [C{1}(:); C{2}(:); C{3}(:); C{4}(:); C{5}(:); C{6}(:); C{7}(:)];
-      ok = (all (all (form == ref.form)) || all (all (form == ref.form_rows))) && isreal (z) && ...
-           ~ issparse (z) && all (isfinite (z)) && all (C{6} >= 0) && ischar (m.name) && size (m.name, 1) <= 1;
+      columns = all (all (form == ref.form));
+      ok = (columns || all (all (form == ref.form_rows))) && isreal (z) && ~ issparse (z) && ...
+           all (isfinite (z)) && all (C{6} >= 0) && ischar (m.name) && size (m.name, 1) <= 1;
       if (ok && ~ isempty (ref.names))
         ok = all (strcmp ([C{8}; C{9}; C{10}], ref.names));
       end
@@ -43,7 +44,7 @@ function m = ratex_check_model (fname, m, names)
       ok = false;
     end
     if (ok)
-      if (size (C{6}, 2) > 1 || size (C{7}, 2) > 1)
+      if (~ columns)
         m.H = C{6}(:);
         m.obs_const = C{7}(:);
       end

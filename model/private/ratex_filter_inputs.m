@@ -17,8 +17,11 @@ function [B, Sigma, Hk, P0, status, text] = ratex_filter_inputs (T, R, H, moduli
   p = numel (H);
   if (p <= k)
     B = R;
-    Sigma = diag (ones (k, 1));
-    Hk = diag ([H(:); zeros(k - p, 1)]);
+    Sigma = eye (k);
+    if (p < k)
+      H = [H(:); zeros(k - p, 1)];
+    end
+    Hk = diag (H(:));
   else
     B = [R, zeros(n, p - k)];
     Sigma = diag ([ones(k, 1); zeros(p - k, 1)]);
@@ -26,7 +29,7 @@ function [B, Sigma, Hk, P0, status, text] = ratex_filter_inputs (T, R, H, moduli
   end
   status = 'ok';
   text = '';
-  rho = max ([0; moduli(1:n)]);
+  rho = max (moduli(1:n));
   if (~ (rho <= 2 - crit))
     status = 'nonStationary';
     text = sprintf (['the law of motion is not stationary (a root of modulus %.10g, above %.10g): ', ...
@@ -46,11 +49,7 @@ function [B, Sigma, Hk, P0, status, text] = ratex_filter_inputs (T, R, H, moduli
   % decides; not converged in 100 steps, or not finite: no S.
   S = Q(L, L);
   A = T(L, L);
-  if (rho > 0)
-    quiet = max (0, floor (log2 (log (eps) / log (rho))));
-  else
-    quiet = 0;
-  end
+  quiet = max (0, floor (log2 (log (eps) / log (rho))));   % 0 for rho = 0 (log2 of -0)
   for i = 1:quiet
     S = S + A * S * A';
     A = A * A;

@@ -27,7 +27,6 @@ function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3,
 % SPDX-License-Identifier: BSD-3-Clause
 
   n = size (A1, 1);
-  k = size (Mx, 2);
   if (nargin < 6)
     pencil = ratex_re_pencil (n, crit);
   end
@@ -43,7 +42,7 @@ function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3,
   moduli = moduli * crit;
   if (nstable ~= n)
     T = NaN (n);
-    R = NaN (n, k);
+    R = NaN (n, size (Mx, 2));
     if (nstable < n)
       [info, kind, what] = deal (3, 'noStableSolution', 'no stable equilibrium');
     else
@@ -63,7 +62,7 @@ function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3,
   residual = norm (X * T + A3, 1) / max (norm (A1, 1) * nT * nT + norm (A2, 1) * nT + norm (A3, 1), realmin);
   if (~ (residual <= sqrt (eps)))
     T = NaN (n);
-    R = NaN (n, k);
+    R = NaN (n, size (Mx, 2));
     if (~ any (F(:)) && ~ any (P(:)))
       info = 5;
       kind = 'rankFailure';
@@ -78,18 +77,18 @@ function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3,
     [info, kind, text] = singular_pencil (A1, A2, A3, info, kind, text);
     return;
   end
-  M = -X;
-  rc = rcond (M);
+  % M = -X: its reciprocal condition is X's, and M\Mx = X\(-Mx), to the bit.
+  rc = rcond (X);
   if (~ (rc > eps))
     info = 1;
     kind = 'singularModel';
     text = sprintf (['the model does not determine the current variables uniquely ', ...
                      '(A2 + A1*T is singular, reciprocal condition %.2g)'], rc);
     T = NaN (n);
-    R = NaN (n, k);
+    R = NaN (n, size (Mx, 2));
     return;
   end
-  R = M \ Mx;
+  R = X \ (-Mx);
   info = 0;
   text = '';
   kind = 'determinate';
