@@ -165,6 +165,10 @@ function f = ratex_loglik (builder, theta0, data, varargin)
                            'the model at theta has other variables, shocks or observables than at theta0');
   s.pencil = ratex_re_pencil (s.n, s.crit);
   s.s0 = zeros (s.n, 1);
+  % With as many shocks as observables the filter's inputs need no padding:
+  % B = R, Sigma the identity, H the variances on the diagonal.
+  s.square = s.k == p;
+  s.Sigma = eye (s.k);
   lrn = opt.Learning;
   if (isempty (lrn) && ~ iscell (lrn))
     f = @(theta) loglik (theta, 0, false, s);
@@ -225,7 +229,14 @@ function [nll, info] = loglik (theta, gain, learning, s)
     info = status (kind, text, 0);
     return;
   end
-  [B, Sigma, H, P0, word, text] = ratex_filter_inputs (T, R, m.H, moduli, s.crit);
+  if (s.square)
+    [P0, word, text] = ratex_uncond_cov (T, R, moduli, s.crit);
+    B = R;
+    Sigma = s.Sigma;
+    H = diag (m.H);
+  else
+    [B, Sigma, H, P0, word, text] = ratex_filter_inputs (T, R, m.H, moduli, s.crit);
+  end
   if (~ strcmp (word, 'ok'))
     info = status (word, text, 0);
     return;
