@@ -13,7 +13,7 @@ function [P0, status, text] = ratex_uncond_cov (T, R, moduli, crit)
   n = size (T, 1);
   status = 'ok';
   text = '';
-  rho = max (moduli(1:n));
+  rho = max ([0; moduli(1:n)]);
   if (~ (rho <= 2 - crit))
     status = 'nonStationary';
     text = sprintf (['the law of motion is not stationary (a root of modulus %.10g, above %.10g): ', ...
@@ -33,7 +33,7 @@ function [P0, status, text] = ratex_uncond_cov (T, R, moduli, crit)
   % decides; not converged in 100 steps, or not finite: no S.
   S = Q(L, L);
   A = T(L, L);
-  quiet = max (0, floor (log2 (log (eps) / log (rho))));   % 0 for rho = 0 (log2 of -0)
+  quiet = max (0, floor (log2 (log (eps) / log (rho))));   % 0 for rho = 0 (log2 (0) = -Inf)
   for i = 1:quiet
     S = S + A * S * A';
     A = A * A;
