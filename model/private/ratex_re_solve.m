@@ -56,7 +56,7 @@ function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3,
   % The columns of variables without lags are zero in theory (the roots 0 of
   % their lags, whose eigenvectors ratexsplit maps to zero); rounding is removed.
   T = F;
-  T(:, ~ any (A3, 1)) = 0;
+  T(:, ~ any (A3 ~= 0, 1)) = 0;
   X = A1 * T + A2;
   nT = norm (T, 1);
   residual = norm (X * T + A3, 1) / max (norm (A1, 1) * nT * nT + norm (A2, 1) * nT + norm (A3, 1), realmin);
