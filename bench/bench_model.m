@@ -9,11 +9,13 @@ function bench_model ()
   % with the modules replaced by stand-ins that hand back their results at once
   % (m-files of the same names, earlier on the path): the difference of two
   % timings that each hold some 15 ms of module time would drown it in the
-  % modules' own variation. The module calls are timed bare, with the same
-  % inputs, in turns with the rest. Twice: with a builder that hands back a model
-  % made beforehand (the layer alone) and with one that calls ratex_model (its
-  % checks at every call). The build's model/ folder must be on the path
-  % (addpath build/model).
+  % modules' own variation. The stand-ins' own time (their calls, as the layer
+  % makes them, timed alone) is taken off: the bare module calls hold the calls'
+  % cost already. The module calls are timed bare, with the same inputs, in
+  % turns with the rest. Twice: with a builder that hands back a model made
+  % beforehand (the layer alone) and with one that calls ratex_model (its checks
+  % at every call). The build's model/ folder must be on the path (addpath
+  % build/model).
 
   % SPDX-License-Identifier: BSD-3-Clause
 
@@ -64,30 +66,62 @@ function bench_model ()
   printf ("model layer, %d states, %d observables, %d shocks, %d periods; load average %s", n, p, ...
           size (m.Mx, 2), T, load);
   % In turns: the bare modules, then the layer with the stand-ins, round after round.
-  rounds = 15;
+  rounds = 21;
   t_mod = zeros (rounds, 3);
   t_own = zeros (rounds, 4);
+  t_stub = zeros (rounds, 3);
   for r = 1:rounds
     t_mod(r, :) = batch_times (mods);
     addpath (stubs);
     t_own(r, :) = batch_times (calls);
+    t_stub(r, :) = stub_times (Apen, Bpen, kal, kl);
     Ls = cellfun (@(c) c (), calls);
     rmpath (stubs);
   end
   assert (norm (Ls - L, Inf) < 1e-6 * norm (L, Inf), "the stand-ins changed the likelihoods");
+  % Per round, the layer's own time over the module calls of the same round (the
+  % machine's speed drifts between rounds); the median over the rounds.
+  base = [t_mod(:, 1) + t_mod(:, 2), t_mod(:, 1) + t_mod(:, 3)];
+  stub = [t_stub(:, 1) + t_stub(:, 2), t_stub(:, 1) + t_stub(:, 3)];
+  own = t_own - stub(:, [1 2 1 2]);
+  ratio = median (own ./ base(:, [1 2 1 2]), 1);
   t_mod = median (t_mod, 1);
-  t_own = median (t_own, 1);
+  base = median (base, 1);
+  stub = median (stub, 1);
+  own = median (own, 1);
   printf ("%-42s %8.3f ms\n", "ratexsplit (companion pencil, n = 80)", 1e3 * t_mod(1), ...
           "ratex_kalman_filter", 1e3 * t_mod(2), "kalman_learning (10 rows, 15 regressors)", 1e3 * t_mod(3));
-  re = t_mod(1) + t_mod(2);
-  ln = t_mod(1) + t_mod(3);
+  printf ("the stand-ins' own time, taken off the layer's: RE %.3f ms, learning %.3f ms\n", 1e3 * stub);
   labels = {"RE, model made beforehand", "learning, model made beforehand", ...
             "RE, builder calls ratex_model", "learning, builder calls ratex_model"};
-  base = [re, ln, re, ln];
+  base = base([1 2 1 2]);
   for i = 1:4
     printf ("%-36s module calls %7.3f ms  layer's own %6.3f ms = %5.1f%% of them\n", labels{i}, ...
-            1e3 * base(i), 1e3 * t_own(i), 100 * t_own(i) / base(i));
+            1e3 * base(i), 1e3 * own(i), 100 * ratio(i));
   end
+endfunction
+
+function t = stub_times (Apen, Bpen, kal, kl)
+  % Seconds per call of each stand-in, called as the layer calls the module
+  % (its inputs made beforehand): ratexsplit, ratex_kalman_filter, kalman_learning.
+  reps = 200;
+  t = zeros (1, 3);
+  v = zeros (rows (Apen) / 2, 1);
+  tic;
+  for j = 1:reps
+    [F, P, moduli] = ratexsplit (Apen, Bpen, v);
+  end
+  t(1) = toc / reps;
+  tic;
+  for j = 1:reps
+    L = ratex_kalman_filter (kal{:});
+  end
+  t(2) = toc / reps;
+  tic;
+  for j = 1:reps
+    [L, nrej] = kalman_learning (kl{:});
+  end
+  t(3) = toc / reps;
 endfunction
 
 function t = batch_times (fs)

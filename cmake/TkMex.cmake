@@ -12,7 +12,8 @@
 # Modules land in ${CMAKE_BINARY_DIR}/mex; the builds that behave as the 32-bit
 # Linux builds land in ${CMAKE_BINARY_DIR}/mex-compat32. `cmake --install` copies
 # both folders as they are (modules and whatever else lies beside them) to
-# <prefix>/${TK_INSTALL_DIR} and <prefix>/${TK_INSTALL_DIR}-compat32.
+# <prefix>/${TK_INSTALL_DIR} and <prefix>/${TK_INSTALL_DIR}-compat32, and each
+# folder of m-files (tk_add_m_folder) to <prefix>/${TK_INSTALL_DIR}-<folder>.
 # Each module's help file lands beside it (tk_copy_help).
 
 set(TK_MEX_DIR "${CMAKE_BINARY_DIR}/mex")
@@ -86,15 +87,26 @@ endif()
 # Copies help/<name>.m of the calling folder (help/compat32/<name>.m first for a
 # compat32 build, where it behaves differently) into <folder>, when it exists. The
 # file holds comments only: beside <name>.mex, the host runs the MEX file and
-# `help <name>` shows the comments.
+# `help <name>` shows the comments. Its %!test blocks, after the help text, are run
+# by `test <file>`, `pkg test` and ctest (octave.helpfile.<target>).
 function(tk_copy_help name folder compat32)
+  _tk_help_source(${name} "${compat32}" src)
+  if(src)
+    configure_file("${src}" "${folder}/${name}.m" COPYONLY)
+  endif()
+endfunction()
+
+# _tk_help_source(<name> <compat32> <variable>): the help file of the calling
+# folder that tk_copy_help copies, or "" when there is none.
+function(_tk_help_source name compat32 var)
   set(src "${CMAKE_CURRENT_SOURCE_DIR}/help/${name}.m")
   if(compat32 AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/help/compat32/${name}.m")
     set(src "${CMAKE_CURRENT_SOURCE_DIR}/help/compat32/${name}.m")
   endif()
-  if(EXISTS "${src}")
-    configure_file("${src}" "${folder}/${name}.m" COPYONLY)
+  if(NOT EXISTS "${src}")
+    set(src "")
   endif()
+  set(${var} "${src}" PARENT_SCOPE)
 endfunction()
 
 # cmake --install: a module folder goes as it is (modules, help files) to its
@@ -117,40 +129,44 @@ endfunction()
 # build no module at all is an error.
 function(tk_check_modules)
   # Only the deliverables count, not the modules of the benchmarks and the tests.
-  get_property(all GLOBAL PROPERTY TK_MEX_TARGETS)
-  set(targets "")
-  foreach(t IN LISTS all)
-    get_target_property(dir ${t} SOURCE_DIR)
-    if(NOT dir MATCHES "/(bench|tests)$")
-      list(APPEND targets ${t})
-    endif()
-  endforeach()
+  get_property(targets GLOBAL PROPERTY TK_MEX_TARGETS)
   if(NOT TK_MEX_HOST STREQUAL "none" AND NOT targets)
     message(FATAL_ERROR "no module to build for ${TK_MEX_HOST}: TK_SUBSYSTEMS (${TK_SUBSYSTEMS}) names no "
                         "folder with modules; use -DTK_MEX_HOST=none for the routines alone")
   endif()
 endfunction()
 
-# tk_add_mex(<target> [OUTPUT_NAME <function name>] [COMPAT32] SOURCES ... [LIBRARIES ...])
+# tk_add_mex(<target> [OUTPUT_NAME <function name>] [COMPAT32 | TESTS | BENCH]
+#            SOURCES ... [LIBRARIES ...] [DEFINITIONS ...])
 #
 # One module: its gateway sources plus the static routine libraries it carries,
-# and its help file (tk_copy_help).
+# compiled with the preprocessor DEFINITIONS given, and its help file
+# (tk_copy_help). A deliverable lands in mex/ (COMPAT32: mex-compat32/) and is
+# installed; a module of the tests alone (TESTS) lands in test-mex/, one of the
+# benchmarks (BENCH) in bench-mex/, neither installed nor packaged.
 function(tk_add_mex target)
-  cmake_parse_arguments(ARG "COMPAT32" "OUTPUT_NAME" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "COMPAT32;TESTS;BENCH" "OUTPUT_NAME" "SOURCES;LIBRARIES;DEFINITIONS" ${ARGN})
   if(NOT TARGET tk_mex_host)
     return()
   endif()
   if(NOT ARG_OUTPUT_NAME)
     set(ARG_OUTPUT_NAME ${target})
   endif()
-  if(ARG_COMPAT32)
-    set(outdir ${TK_MEX_COMPAT32_DIR})
+  if(ARG_TESTS)
+    set(outdir ${CMAKE_BINARY_DIR}/test-mex)
+    set_property(GLOBAL APPEND PROPERTY TK_MEX_TEST_TARGETS ${target})
+  elseif(ARG_BENCH)
+    set(outdir ${CMAKE_BINARY_DIR}/bench-mex)
   else()
-    set(outdir ${TK_MEX_DIR})
+    if(ARG_COMPAT32)
+      set(outdir ${TK_MEX_COMPAT32_DIR})
+    else()
+      set(outdir ${TK_MEX_DIR})
+    endif()
+    tk_copy_help(${ARG_OUTPUT_NAME} ${outdir} "${ARG_COMPAT32}")
+    set_property(GLOBAL APPEND PROPERTY TK_MEX_TARGETS ${target})
+    _tk_install_folder("${outdir}")
   endif()
-  tk_copy_help(${ARG_OUTPUT_NAME} ${outdir} "${ARG_COMPAT32}")
-  set_property(GLOBAL APPEND PROPERTY TK_MEX_TARGETS ${target})
-  _tk_install_folder("${outdir}")
 
   if(TK_MEX_HOST STREQUAL "MATLAB")
     if(TK_MEX_INTERLEAVED)
@@ -163,23 +179,29 @@ function(tk_add_mex target)
     # $<1:...>: multi-configuration generators add no Release/ or Debug/ folder.
     set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY $<1:${outdir}>
                           RUNTIME_OUTPUT_DIRECTORY $<1:${outdir}>)
-    return()
+  else()
+    add_library(${target} MODULE ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE tk_mex tk_mex_host ${ARG_LIBRARIES})
+    set_target_properties(${target} PROPERTIES
+      PREFIX "" SUFFIX ".mex" OUTPUT_NAME ${ARG_OUTPUT_NAME}
+      LIBRARY_OUTPUT_DIRECTORY ${outdir})
+    # Only mexFunction leaves the module; -Bsymbolic binds the module's own calls to its own copies.
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic "-Wl,--version-script=${TK_MEX_EXPORTS}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TK_MEX_EXPORTS})
   endif()
-
-  add_library(${target} MODULE ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE tk_mex tk_mex_host ${ARG_LIBRARIES})
-  set_target_properties(${target} PROPERTIES
-    PREFIX "" SUFFIX ".mex" OUTPUT_NAME ${ARG_OUTPUT_NAME}
-    LIBRARY_OUTPUT_DIRECTORY ${outdir})
-  # Only mexFunction leaves the module; -Bsymbolic binds the module's own calls to its own copies.
-  target_link_options(${target} PRIVATE -Wl,-Bsymbolic "-Wl,--version-script=${TK_MEX_EXPORTS}")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${TK_MEX_EXPORTS})
+  if(ARG_DEFINITIONS)
+    target_compile_definitions(${target} PRIVATE ${ARG_DEFINITIONS})
+  endif()
+  # What the tests over all modules read (tests/CMakeLists.txt).
+  _tk_help_source(${ARG_OUTPUT_NAME} "${ARG_COMPAT32}" help)
+  set_target_properties(${target} PROPERTIES TK_FUNCTION "${ARG_OUTPUT_NAME}" TK_COMPAT32 "${ARG_COMPAT32}"
+                        TK_HELP_FILE "${help}")
 endfunction()
 
 # tk_add_octave_test(<name> <script> [COMPAT32] [PATHS <folder>...])
 #
 # Runs the %!test blocks of <script> in octave-cli with the module folder (and the
-# PATHS folders of the source tree) on the path.
+# PATHS folders: of the source tree when relative) on the path.
 function(tk_add_octave_test name script)
   cmake_parse_arguments(ARG "COMPAT32" "" "PATHS" ${ARGN})
   if(NOT TK_MEX_HOST STREQUAL "Octave" OR NOT TK_OCTAVE_CLI OR NOT TK_BUILD_TESTS)
@@ -193,7 +215,10 @@ function(tk_add_octave_test name script)
   get_filename_component(script "${script}" ABSOLUTE)
   set(paths)
   foreach(p IN LISTS ARG_PATHS)
-    list(APPEND paths --path "${PROJECT_SOURCE_DIR}/${p}")
+    if(NOT IS_ABSOLUTE "${p}")
+      set(p "${PROJECT_SOURCE_DIR}/${p}")
+    endif()
+    list(APPEND paths --path "${p}")
   endforeach()
   add_test(NAME octave.${name}
            COMMAND ${TK_OCTAVE_CLI} --norc --no-history --no-window-system --quiet
@@ -201,6 +226,96 @@ function(tk_add_octave_test name script)
                    --eval "tk_run_test('${script}', '${dir}')")
   set_tests_properties(octave.${name} PROPERTIES LABELS octave TIMEOUT 600)
   tk_octave_test_environment(octave.${name})
+endfunction()
+
+# tk_add_m_folder(<folder> [FILES <m-file>...] [PRIVATE <m-file>...] [NEEDS <subsystem>...])
+#
+# A folder of m-files that goes beside the modules (the parallel layer, the worked
+# examples, the model layer): the FILES of the calling source folder (paths
+# relative to it; default its *.m) are copied, side by side, to
+# ${CMAKE_BINARY_DIR}/<folder> at build time, the PRIVATE ones (default its
+# private/*.m) to <folder>/private, installed to <prefix>/${TK_INSTALL_DIR}-<folder>
+# by cmake --install, and put beside the modules in the Octave package
+# (package/Makefile copies every folder that tk_write_m_folders lists, less its
+# Contents.m). Copies whose source has gone are removed at configure time. The
+# %!test blocks of the FILES are registered by tests/CMakeLists.txt
+# (octave.mfile.<name>) when the subsystems of NEEDS are built. A new folder needs
+# this call alone.
+function(tk_add_m_folder folder)
+  cmake_parse_arguments(ARG "" "" "FILES;PRIVATE;NEEDS" ${ARGN})
+  if(NOT ARG_FILES)
+    file(GLOB ARG_FILES RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.m")
+  endif()
+  if(NOT ARG_PRIVATE)
+    file(GLOB ARG_PRIVATE RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS
+         "${CMAKE_CURRENT_SOURCE_DIR}/private/*.m")
+  endif()
+  set(tested TRUE)
+  foreach(sub IN LISTS ARG_NEEDS)
+    if(NOT sub IN_LIST TK_SUBSYSTEMS)
+      set(tested FALSE)
+    endif()
+  endforeach()
+  set(outdir "${CMAKE_BINARY_DIR}/${folder}")
+  set(outputs "")
+  foreach(kind IN ITEMS FILES PRIVATE)
+    set(dest "${outdir}")
+    set(inst "${TK_INSTALL_DIR}-${folder}")
+    if(kind STREQUAL "PRIVATE")
+      string(APPEND dest "/private")
+      string(APPEND inst "/private")
+    endif()
+    set(sources "")
+    set(names "")
+    foreach(f IN LISTS ARG_${kind})
+      get_filename_component(src "${f}" ABSOLUTE)
+      get_filename_component(name "${f}" NAME)
+      add_custom_command(OUTPUT "${dest}/${name}"
+                         COMMAND ${CMAKE_COMMAND} -E copy_if_different "${src}" "${dest}/${name}"
+                         DEPENDS "${src}")
+      list(APPEND sources "${src}")
+      list(APPEND names "${name}")
+      list(APPEND outputs "${dest}/${name}")
+      if(kind STREQUAL "FILES" AND tested)
+        set_property(GLOBAL APPEND PROPERTY TK_M_FILES "${folder}|${src}")
+      endif()
+    endforeach()
+    # a copy whose file is no longer listed would still be installed and packaged
+    file(GLOB copies "${dest}/*.m")
+    foreach(copy IN LISTS copies)
+      get_filename_component(name "${copy}" NAME)
+      if(NOT name IN_LIST names)
+        file(REMOVE "${copy}")
+      endif()
+    endforeach()
+    if(sources)
+      install(FILES ${sources} DESTINATION "${inst}")
+    endif()
+  endforeach()
+  add_custom_target(tk_m_${folder} ALL DEPENDS ${outputs})
+  set_property(GLOBAL APPEND PROPERTY TK_M_FOLDERS ${folder})
+endfunction()
+
+# tk_write_m_folders(): ${CMAKE_BINARY_DIR}/tk_m_folders.txt names the folders of
+# tk_add_m_folder, one a line, for the package's Makefile and the install test.
+function(tk_write_m_folders)
+  get_property(folders GLOBAL PROPERTY TK_M_FOLDERS)
+  string(REPLACE ";" "\n" text "${folders}")
+  file(WRITE "${CMAKE_BINARY_DIR}/tk_m_folders.txt" "${text}\n")
+endfunction()
+
+# tk_add_octave_tests_target(): the target octave_tests builds what the Octave tests
+# load (every module, the test modules, the m-file folders) and nothing else: no
+# C++ unit test, no benchmark module.
+function(tk_add_octave_tests_target)
+  add_custom_target(octave_tests)
+  get_property(mex GLOBAL PROPERTY TK_MEX_TARGETS)
+  get_property(test_mex GLOBAL PROPERTY TK_MEX_TEST_TARGETS)
+  get_property(folders GLOBAL PROPERTY TK_M_FOLDERS)
+  list(TRANSFORM folders PREPEND tk_m_)
+  if(mex OR test_mex OR folders)
+    add_dependencies(octave_tests ${mex} ${test_mex} ${folders})
+  endif()
 endfunction()
 
 # tk_octave_test_environment(<test>)
@@ -238,7 +353,7 @@ function(tk_add_install_test)
   add_test(NAME cmake.configure
            COMMAND bash "${PROJECT_SOURCE_DIR}/tests/install/check_configure.sh" "${CMAKE_COMMAND}"
                    "${PROJECT_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/configure-check")
-  set_tests_properties(cmake.configure PROPERTIES LABELS configure TIMEOUT 300)
+  set_tests_properties(cmake.configure PROPERTIES LABELS "configure;once" TIMEOUT 300 COST 50)
   add_test(NAME octave.install
            COMMAND bash "${PROJECT_SOURCE_DIR}/tests/install/check_install.sh" "${CMAKE_COMMAND}"
                    "${CMAKE_BINARY_DIR}" "${TK_OCTAVE_CLI}" "${TK_INSTALL_DIR}")

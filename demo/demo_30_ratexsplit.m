@@ -14,7 +14,12 @@ function demo_30_ratexsplit ()
   X = [eye(m); F];
   printf ("a 6-variable saddle-path model: moduli %s\n", mat2str (mo.', 3));
   printf ("eig(P) = %s, |A*[I; F]*P - B*[I; F]| = %.1e\n", mat2str (sort (eig (P)).', 3), norm (A*X*P - B*X, 1));
-  disp ("the stable root belongs to the free variable (B = diag([2 0.5])):");
+  disp ("the stable root belongs to the free variable (B = diag([2 0.5])): no stable solution.");
+  disp ("ratexsplit warns twice (identifier ratexmex:ratexsplit:rankCondition): which block is");
+  disp ("singular (\"Rank condition violated zt22\": the stable root does not determine the free");
+  disp ("variable), then LAPACK's status, the index of the first zero pivot, left-aligned in 40");
+  disp ("characters (\"1\" and blanks); F and P are then zero, the moduli are returned:");
+  warning ("off", "backtrace", "local");
   [F, P, mo] = ratexsplit (eye (2), diag ([2 0.5]), 1);
   printf ("F = %g, P = %g, moduli %s\n", F, P, mat2str (mo.', 4));
 endfunction

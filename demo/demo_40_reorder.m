@@ -31,5 +31,8 @@ function demo_40_reorder ()
   endif
 
   % A position outside 1..N is refused with a warning; the form comes back unchanged.
+  disp ("moving position 1 to 3 of a 2 by 2 form: refused with a warning, the form unchanged:");
+  warning ("off", "backtrace", "local");
   [S2, T2, Q2, Z2] = reorder_index_complex (diag ([1 2]), eye (2), eye (2), eye (2), 1, 3);
+  printf ("S2 = %s\n", mat2str (abs (S2)));
 endfunction

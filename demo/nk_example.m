@@ -18,6 +18,11 @@ function varargout = nk_example (outdir)
 % The modules (the build's mex folder) and this folder must be on the path.
 % The demo only adds or overwrites the files nk_*.png in outdir; it deletes nothing.
 % res holds the numbers behind the tables (residual, moduli, estimates, files).
+% Errors: ratexmex:nk_example:noFolder when outdir cannot be created.
+%
+% Example (the whole example, its plots in a new temporary folder):
+%     res = nk_example (tempname ());
+%     res.estimate'             % phi_pi and kappa, near the truth 1.5 and 0.1
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -27,7 +32,7 @@ function varargout = nk_example (outdir)
   if (~ exist (outdir, 'dir'))
     [ok, msg] = mkdir (outdir);
     if (~ ok)
-      error ('nk_example: cannot create the output folder %s: %s', outdir, msg);
+      error ('ratexmex:nk_example:noFolder', 'nk_example: cannot create the output folder %s: %s', outdir, msg);
     end
   end
   fprintf ('The plots of this example go to %s\n', outdir);
@@ -86,7 +91,7 @@ function varargout = nk_example (outdir)
   legend (sprintf ('\\phi_\\pi = %.1f: %d below 1, a unique stable solution', par.phi_pi, sum (moduli < 1)), ...
           sprintf ('\\phi_\\pi = %.1f: %d below 1, indeterminate', passive.phi_pi, sum (moduli_passive < 1)), ...
           'modulus 1', 'location', 'northwest');
-  res = save_plot (res, f, 'nk_1_moduli.png');
+  res = nk_save_plot (res, f, 'nk_1_moduli.png');
 
   %% 2. Impulse responses to one-standard-deviation shocks
   H = 20;
@@ -119,7 +124,7 @@ function varargout = nk_example (outdir)
     title (sprintf ('Responses to a %s', shocks{j}));
     legend ('output gap y', 'inflation \pi', 'interest rate i', 'location', 'northeast');
   end
-  res = save_plot (res, f, 'nk_2_impulse_responses.png');
+  res = nk_save_plot (res, f, 'nk_2_impulse_responses.png');
 
   %% 3. Simulated data: x1(t+1) = P*x1(t) + [e_g; e_u; 0], y and pi observed with noise
   T = 200;
@@ -147,7 +152,7 @@ function varargout = nk_example (outdir)
   ylabel ('deviation from steady state (%)');
   title (sprintf ('Simulated data: %d quarters of the solved model, observed with measurement error', T));
   legend ('output gap y', 'inflation \pi', 'location', 'eastoutside');
-  res = save_plot (res, f, 'nk_3_data.png');
+  res = nk_save_plot (res, f, 'nk_3_data.png');
 
   %% 4. Maximum likelihood: phi_pi and kappa, the other parameters at their true values
   model = struct ('par', par, 'sd_shock', sd_shock, 'sd_meas', sd_meas, 'Y', Y);
@@ -162,7 +167,7 @@ function varargout = nk_example (outdir)
   res.estimate = est;
   res.nll = [nll(truth); nll_est];
   res.fminsearch_flag = flag;
-  se = sqrt (diag (inv (num_hessian (nll, est))));
+  se = sqrt (diag (inv (nk_hessian (nll, est))));
   res.se = se;
   fprintf ('\n4. Maximum likelihood (kalman_filter inside fminsearch, exit flag %d)\n', flag);
   fprintf ('   %-10s %8s %8s %10s %10s\n', 'parameter', 'true', 'start', 'estimate', 'std.err.');
@@ -183,7 +188,12 @@ function varargout = nk_example (outdir)
   f = new_figure ();
   % contours of the log-likelihood below its maximum: 1.15, 3 and 4.6 are the 68%,
   % 95% and 99% regions of a chi-square with 2 degrees of freedom, halved
-  contour (gp, gk, L - nll_est, [0.5 1.15 3 4.6 8 16 32 64], 'linewidth', 1.2);
+  levels = [0.5 1.15 3 4.6 8 16 32 64];
+  % the colours on a log scale, so that the inner levels are told apart
+  contour (gp, gk, log10 (L - nll_est), log10 (levels), 'linewidth', 1.2);
+  cb = colorbar ();
+  set (cb, 'ytick', log10 (levels), 'yticklabel', arrayfun (@num2str, levels, 'UniformOutput', false));
+  ylabel (cb, 'log-likelihood below its maximum');
   hold on;
   plot (truth(1), truth(2), 'k+', 'markersize', 14, 'linewidth', 2);
   plot (start(1), start(2), 'bs', 'markersize', 10, 'linewidth', 2);
@@ -193,7 +203,7 @@ function varargout = nk_example (outdir)
   ylabel ('Phillips-curve slope \kappa');
   title ('Contours of the log-likelihood, 0.5, 1.15, 3, 4.6, 8, 16, ... below its maximum');
   legend ('log-likelihood', 'true value', 'fminsearch start', 'maximum-likelihood estimate', 'location', 'northeast');
-  res = save_plot (res, f, 'nk_4_likelihood.png');
+  res = nk_save_plot (res, f, 'nk_4_likelihood.png');
 
   %% 5. Profile likelihood of phi_pi: kappa re-estimated at every point of the grid
   phis = linspace (1.1, 2.4, 27);
@@ -224,7 +234,7 @@ function varargout = nk_example (outdir)
   ylabel ('-log L minus its minimum');
   title ('Profile likelihood of \phi_\pi (\kappa re-estimated at each point)');
   legend ('profile', '95% bound (1.92)', 'true value', 'estimate', 'location', 'north');
-  res = save_plot (res, f, 'nk_5_profile.png');
+  res = nk_save_plot (res, f, 'nk_5_profile.png');
 
   %% 6. and 7. The same model under adaptive learning
   if (learning_modules ())
@@ -283,13 +293,27 @@ function res = learning_steps (res, par, sd_shock, sd_meas, F, P, Y)
   plot (gains, L, 'b-o', 'linewidth', 2);
   hold on;
   plot (gains([1 end]), [res.nll(1) res.nll(1)], 'k--', 'linewidth', 1.5);
+  % the gains at which some of the 200 updates were rejected, with their number
+  bad = rej > 0;
+  if (any (bad))
+    plot (gains(bad), L(bad), 'rs', 'markersize', 12, 'markerfacecolor', 'r');
+    dx = 0.01 * (max (gains) - min (gains));
+    for k = find (bad)
+      text (gains(k) - dx, L(k), sprintf ('%d rejected ', rej(k)), 'color', 'r', ...
+            'horizontalalignment', 'right', 'fontsize', 11);
+    end
+  end
   hold off;
   xlabel ('constant learning gain');
   ylabel ('-log L at the true parameters');
-  title ('Likelihood of the rational-expectations data under least-squares learning');
-  hl = legend ('under learning: kalman_learning', 'rational expectations: kalman_filter', 'location', 'northwest');
+  title (sprintf ('Likelihood of the rational-expectations data under least-squares learning (%d periods)', rows (Y)));
+  names = {'under learning: kalman_learning', 'rational expectations: kalman_filter'};
+  if (any (bad))
+    names{end + 1} = 'some updates rejected (their number beside)';
+  end
+  hl = legend (names{:}, 'location', 'northwest');
   set (hl, 'interpreter', 'none');
-  res = save_plot (res, f, 'nk_6_learning_likelihood.png');
+  res = nk_save_plot (res, f, 'nk_6_learning_likelihood.png');
 
   %% 7. A learning economy: learning_loop from beliefs that ignore the shocks
   % The agents start out expecting output and inflation to be back at zero next
@@ -337,7 +361,7 @@ function res = learning_steps (res, par, sd_shock, sd_meas, F, P, Y)
     ylim ([yl(1) - 0.5 * (yl(2) - yl(1)), yl(2)]);       % room for the legend below the paths
     legend (h, tex(k), 'location', 'southeast');
   end
-  res = save_plot (res, f, 'nk_7_learning_paths.png');
+  res = nk_save_plot (res, f, 'nk_7_learning_paths.png');
 end
 
 function ok = learning_modules ()
@@ -395,21 +419,6 @@ function [moduli, P] = quiet_ratexsplit (A, B, m)
   warning (state);
 end
 
-function Hs = num_hessian (f, x)
-% Central-difference Hessian of f at x.
-  n = numel (x);
-  h = 1e-4 * max (abs (x), 1);
-  Hs = zeros (n);
-  for i = 1:n
-    for j = i:n
-      ei = zeros (n, 1); ei(i) = h(i);
-      ej = zeros (n, 1); ej(j) = h(j);
-      Hs(i, j) = (f (x + ei + ej) - f (x + ei - ej) - f (x - ei + ej) + f (x - ei - ej)) / (4 * h(i) * h(j));
-      Hs(j, i) = Hs(i, j);
-    end
-  end
-end
-
 function r = corr_coef (a, b)
   c = cov (a, b);
   if (isscalar (c))           % Octave 7's cov (a, b) is the covariance alone
@@ -432,10 +441,7 @@ function f = new_figure ()
   f = nk_figure (10, 5.5);
 end
 
-function res = save_plot (res, f, name)
-  file = fullfile (res.outdir, name);
-  print (f, file, '-dpng', '-r100');
-  close (f);
-  res.files{end + 1} = file;
-  fprintf ('   plot: %s\n', file);
-end
+%!demo
+%! res = nk_example (tempname ());   # the whole example: tables on the screen, plots in a new folder
+
+%!error <cannot create the output folder> nk_example ("/proc/no/such/folder")

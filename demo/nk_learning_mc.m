@@ -48,9 +48,9 @@ function varargout = nk_learning_mc (varargin)
 % and this folder must be on the path.
 %
 % Example:
-%   res = nk_learning_mc ("Economies", 4, "Periods", 300, "Workers", 2, ...
-%                         "Folder", tempname ());
-%   res.gain_hat
+%     res = nk_learning_mc ("Economies", 4, "Periods", 300, "Workers", 2, ...
+%                           "Folder", tempname ());
+%     res.gain_hat
 
 % SPDX-License-Identifier: BSD-3-Clause
 

@@ -30,6 +30,13 @@ function [A, B, names, m] = nk_model (par)
 % par is a struct with the fields beta, sigma, kappa, phi_pi, phi_y, rho_i,
 % rho_g, rho_u (the shock standard deviations do not enter A and B).
 % names lists the variables of x, m is the number of predetermined ones.
+%
+% Example (solve the model; three moduli below 1 for m = 3: a unique stable solution):
+%     par = struct ('beta', 0.99, 'sigma', 1, 'kappa', 0.1, 'phi_pi', 1.5, 'phi_y', 0.125, ...
+%                   'rho_i', 0.6, 'rho_g', 0.8, 'rho_u', 0.5);
+%     [A, B, names, m] = nk_model (par);
+%     [F, P, moduli] = ratexsplit (A, B, zeros (m, 1));
+%     sum (moduli < 1) == m
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -55,3 +62,19 @@ function [A, B, names, m] = nk_model (par)
   % auxiliary free variable with an unstable root: a(t) = 0 on the stable path
   A(6, X) = 1;  B(6, X) = 2;
 end
+
+%!test  # determinate at the calibration (3 moduli below 1), indeterminate with phi_pi < 1
+%! par = struct ('beta', 0.99, 'sigma', 1, 'kappa', 0.1, 'phi_pi', 1.5, 'phi_y', 0.125, ...
+%!               'rho_i', 0.6, 'rho_g', 0.8, 'rho_u', 0.5);
+%! [A, B, names, m] = nk_model (par);
+%! assert ([size(A), size(B), m, numel(names)], [6 6 6 6 3 6]);
+%! [F, P, moduli] = ratexsplit (A, B, zeros (m, 1));
+%! assert (sum (moduli < 1), m);
+%! X = [eye(m); F];
+%! assert (norm (A * X * P - B * X, 1) < 1e-12);
+%! assert (P(1:2, :), [0.8 0 0; 0 0.5 0], 1e-14);
+%! par.phi_pi = 0.8;
+%! [A, B] = nk_model (par);
+%! warning ("off", "ratexmex:ratexsplit:rankCondition", "local");
+%! [~, ~, moduli] = ratexsplit (A, B, zeros (m, 1));
+%! assert (sum (moduli < 1) > m);

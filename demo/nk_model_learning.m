@@ -19,6 +19,15 @@ function lm = nk_model_learning (par, sd_shock)
 % moments by their state positions, so the shocks come first in x and among the
 % regressors. lm holds A1, A2, A3, Mx, truenonzero_, picknonzero, truefwd,
 % truefwds, Z (the observables y and pi) and names.
+%
+% Example (the rational-expectations solution is a fixed point of the T-map):
+%     par = struct ('beta', 0.99, 'sigma', 1, 'kappa', 0.1, 'phi_pi', 1.5, 'phi_y', 0.125, ...
+%                   'rho_i', 0.6, 'rho_g', 0.8, 'rho_u', 0.5);
+%     [A, B, names, m] = nk_model (par);
+%     [F, P, ~] = ratexsplit (A, B, zeros (m, 1));
+%     lm = nk_model_learning (par, [0.5; 0.25]);
+%     T = [eye(2), zeros(2, 1); P(3, :); F(1:2, :)] * [0.8 0 0 0 0; 0 0.5 0 0 0; 0 0 1 0 0];
+%     norm ((-(lm.A2 + lm.A1 * T)) \ lm.A3 - T)        % about 1e-16
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -46,3 +55,18 @@ function lm = nk_model_learning (par, sd_shock)
   lm.Z = [0 0 0 1 0; 0 0 0 0 1];
   lm.names = {'g', 'u', 'i', 'y', 'pi'};
 end
+
+%!test  # the rational-expectations solution is a fixed point of the T-map
+%! par = struct ('beta', 0.99, 'sigma', 1, 'kappa', 0.1, 'phi_pi', 1.5, 'phi_y', 0.125, ...
+%!               'rho_i', 0.6, 'rho_g', 0.8, 'rho_u', 0.5);
+%! sd = [0.5; 0.25];
+%! [A, B, names, m] = nk_model (par);
+%! [F, P, ~] = ratexsplit (A, B, zeros (m, 1));
+%! lm = nk_model_learning (par, sd);
+%! G = [eye(2), zeros(2, 1); P(3, :); F(1:2, :)];
+%! T = G * [par.rho_g 0 0 0 0; 0 par.rho_u 0 0 0; 0 0 1 0 0];
+%! R = G * [diag(sd); 0 0];
+%! M = -(lm.A2 + lm.A1 * T);
+%! assert (M \ lm.A3, T, 1e-13);
+%! assert (M \ lm.Mx, R, 1e-13);
+%! assert (lm.picknonzero * (1:5)', lm.truenonzero_);

@@ -3,6 +3,8 @@
 // shape check and how the QZ is ordered.
 #pragma once
 
+#include <cmath>
+
 #include "gschur/gschur.hpp"
 #include "mylib/mex/gateway.hpp"
 
@@ -22,6 +24,8 @@ void gschur_gate(mex::Call& c) {
     b.require_square(n);
   }
   const double stake = stake_in.scalar();
+  // A NaN threshold orders by nothing in particular: no ordering to return.
+  if (std::isnan(stake)) stake_in.fail("must be a number, not NaN");
 
   mex::ComplexOut s(c, 0, n, n), t(c, 1, n, n), q(c, 2, n, n), z(c, 3, n, n);
   const Warnings warnings = gschur(a.view(), b.view(), stake, build, s.view(), t.view(), q.view(), z.view());

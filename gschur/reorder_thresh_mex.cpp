@@ -12,10 +12,12 @@
 //
 // Errors: "Wrong number of outputs and/or inputs: remember to give stake for
 // reordering" unless 4 outputs and at least 5 inputs; inputs that are not double
-// matrices; S, T, Q or Z not N x N; an empty stake.
+// matrices; S, T, Q or Z not N x N; an empty or NaN stake.
 // Warnings: a reordering stopped by a refused swap (reorderFailed; two eigenvalues too
 // close to swap), the outputs then a partially reordered form of the same pencil;
 // NaN or Inf entries anywhere in S, T, Q or Z (qzFailed), every output then NaN.
+#include <cmath>
+
 #include "gschur/myreorder_thresh.hpp"
 #include "mylib/mex/gateway.hpp"
 
@@ -31,6 +33,7 @@ void body(mex::Call& c) {
   const idx n = s.rows();
   for (const args::ComplexIn* x : {&s, &t, &q, &z}) x->require_square(n);
   const double stake = stake_in.scalar();
+  if (std::isnan(stake)) stake_in.fail("must be a number, not NaN");
 
   mex::ComplexOut s2(c, 0, n, n), t2(c, 1, n, n), q2(c, 2, n, n), z2(c, 3, n, n);
   const ThreshResult r = myreorder_thresh(s.view(n, n), t.view(n, n), q.view(n, n), z.view(n, n), stake,

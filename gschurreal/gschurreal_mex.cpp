@@ -15,10 +15,12 @@
 //   TK_COMPAT32   - one message for both: "Wrong number of outputs (4) and/or inputs (3):
 //                   remember to give stake for reordering"
 //
-// Errors also: inputs that are not double matrices, A or B not N x N, an empty stake.
+// Errors also: inputs that are not double matrices, A or B not N x N, an empty or NaN stake.
 // Warnings: a failed QZ iteration (qzFailed; the outputs are then not a Schur form)
 // and an ordering stopped by a refused swap (reorderFailed); NaN or Inf entries make
 // every output NaN (qzFailed).
+#include <cmath>
+
 #include "gschurreal/gschurreal.hpp"
 #include "mylib/mex/gateway.hpp"
 
@@ -40,6 +42,7 @@ void body(mex::Call& c) {
   a.require_square(n);
   b.require_square(n);
   const double stake = stake_in.scalar();
+  if (std::isnan(stake)) stake_in.fail("must be a number, not NaN");
 
   MatrixView<double> s = mex::real_out(c, 0, n, n);
   MatrixView<double> t = mex::real_out(c, 1, n, n);

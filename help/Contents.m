@@ -38,8 +38,11 @@
 %   matprod               - Matrix product by the BLAS
 %   lstmp                 - Square zero matrices (a placeholder)
 %
-% The folder mex-compat32 holds the builds of tensprod_d, gschur and gschurreal
-% that behave as the 32-bit Linux modules (help there).
+% The compat32 folder holds the builds of tensprod_d, gschur and gschurreal that
+% behave as the 32-bit Linux modules (help there): mex-compat32/ beside mex/ in a
+% build, ratex-mex-compat32/ beside ratex-mex/ after cmake --install, and
+% compat32/ inside the Octave package's folder,
+%     addpath(fullfile(pkg('list', 'ratexmex'){1}.dir, 'compat32'))
 %
 % Errors carry the identifiers ratexmex:<module>:<kind>, kind nargs (the number
 % of inputs or outputs), badInput (class, shape or value of an input),

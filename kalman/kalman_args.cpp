@@ -51,8 +51,10 @@ KalmanArgs::KalmanArgs(const args::Inputs& in, bool trend, const KalmanNames& nm
     s0_.fail("must have " + str(n) + " elements, one per state (it has " + str(s0_.numel()) + ")");
   }
   p0_.require_square(n);
-  if (c_ && (c_->rows() < p || (p > 0 && c_->cols() < 1))) {
-    c_->fail("must be at least " + str(p) + " by 1 (it is " + c_->shape() + ")");
+  // One trend level per observable: the first column is read.
+  if (c_ && (c_->rows() != p || (p > 0 && c_->cols() < 1))) {
+    c_->fail("must have " + str(p) + " rows, one trend level per observable, and at least one column (it is " +
+             c_->shape() + ")");
   }
 
   first_ = first_in_.scalar();

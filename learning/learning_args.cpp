@@ -50,7 +50,10 @@ void LearningArgs::check_shapes(idx n, idx k) {
   }
   const idx r = nreg();
   picknonzero.require_shape(r, n);
-  if (states) states->require_elements(n);
+  // The state, one value per state (as the Kalman filters' s0).
+  if (states && states->numel() != n) {
+    states->fail("must have " + str(n) + " elements, one per state (it has " + str(states->numel()) + ")");
+  }
   plm.require_square(n);
   plm_r.require_square(r);
 }

@@ -21,8 +21,9 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %   unconditional distribution of the state (s0 = 0, P0 from the Lyapunov
 %   equation, as ratex_statespace); the data are taken net of the model's
 %   obs_const. Work that does not change with theta is done once here: the
-%   data in the model's order of observables, the constant term, the index
-%   lists and state order of learning.
+%   data in the model's order of observables, the constant term, the names
+%   and shapes each model is checked against, the fixed parts of the
+%   companion pencil, the index lists and state order of learning.
 %
 %   Under learning ("Learning"), f(theta, gain) runs kalman_learning with the
 %   constant gain, from beliefs at the RE law (PLM0) with the regressors'
@@ -157,10 +158,17 @@ function f = ratex_loglik (builder, theta0, data, varargin)
   s.t0 = t0;
   s.const = 0.5 * counted * p * log (2 * pi);
   s.crit = double (crit);
-  s.names = [m.var_names; m.shock_names; m.obs_names];
   s.n = size (m.A1, 1);
   s.k = size (m.Mx, 2);
   s.p = p;
+  s.ref = ratex_check_ref (s.n, s.k, p, [m.var_names; m.shock_names; m.obs_names], ...
+                           'the model at theta has other variables, shocks or observables than at theta0');
+  s.pencil = ratex_re_pencil (s.n, s.crit);
+  s.s0 = zeros (s.n, 1);
+  % With as many shocks as observables the filter's inputs need no padding:
+  % B = R, Sigma the identity, H the variances on the diagonal.
+  s.square = s.k == p;
+  s.Sigma = eye (s.k);
   lrn = opt.Learning;
   if (isempty (lrn) && ~ iscell (lrn))
     f = @(theta) loglik (theta, 0, false, s);
@@ -180,8 +188,11 @@ function f = ratex_loglik (builder, theta0, data, varargin)
            ['ratex_loglik: under learning kalman_learning infers the shocks from the observables, so the model ', ...
             'needs as many observables as shocks (it has %d observables, %d shocks)'], p, s.k);
   end
-  s.lrn = struct ('order', lrn.order, 'truenonzero_', lrn.truenonzero_, 'picknonzero', lrn.picknonzero, ...
-                  'truefwd', lrn.truefwd, 'truefwds', lrn.truefwds);
+  % The states in the modules' order (ratex_learning): lrn.order, whose first
+  % numel (truenonzero_) are the regressors.
+  o = lrn.order;
+  s.lrn = struct ('order', o, 'regs', o(1:numel (lrn.truenonzero_)), 'truenonzero_', lrn.truenonzero_, ...
+                  'picknonzero', lrn.picknonzero, 'truefwd', lrn.truefwd, 'truefwds', lrn.truefwds);
   f = @(theta, gain) loglik (theta, gain, true, s);
 end
 
@@ -206,49 +217,60 @@ function [nll, info] = loglik (theta, gain, learning, s)
     end
     rethrow (err);
   end
-  m = ratex_check_model ('ratex_loglik', m, false);
-  % (The counts agree with the set-up's once the shapes do.)
-  if (~ (size (m.A1, 1) == s.n && size (m.Mx, 2) == s.k && size (m.Zobs, 1) == s.p && ...
-         all (strcmp ([m.var_names(:); m.shock_names(:); m.obs_names(:)], s.names))))
-    error ('ratexmex:ratex_loglik:badInput', ...
-           'ratex_loglik: the model at theta has other variables, shocks or observables than at theta0');
-  end
+  % The model's shapes, values and names, against those at theta0.
+  m = ratex_check_model ('ratex_loglik', m, s.ref);
   nll = Inf;
   if (learning && ~ (gain >= 0 && gain <= 1))
     info = status ('badGain', sprintf ('the gain %g is outside [0, 1]', gain), 0);
     return;
   end
-  [T, R, moduli, code, kind, text] = ratex_re_solve (m.A1, m.A2, m.A3, m.Mx, s.crit);
+  [T, R, moduli, code, kind, text] = ratex_re_solve (m.A1, m.A2, m.A3, m.Mx, s.crit, s.pencil);
   if (code ~= 0)
     info = status (kind, text, 0);
     return;
   end
-  [B, Sigma, H, P0, word, text] = ratex_filter_inputs (T, R, m.H, moduli, s.crit);
+  if (s.square)
+    [P0, word, text] = ratex_uncond_cov (T, R, moduli, s.crit);
+    B = R;
+    Sigma = s.Sigma;
+    H = diag (m.H);
+  else
+    [B, Sigma, H, P0, word, text] = ratex_filter_inputs (T, R, m.H, moduli, s.crit);
+  end
   if (~ strcmp (word, 'ok'))
     info = status (word, text, 0);
     return;
   end
-  Y = bsxfun (@minus, s.data, m.obs_const');
+  if (any (m.obs_const))
+    Y = bsxfun (@minus, s.data, m.obs_const');
+  else
+    Y = s.data;
+  end
   if (~ learning)
-    L = ratex_kalman_filter (Y, T, m.Zobs, B, Sigma, H, zeros (s.n, 1), P0, s.t0);
+    L = ratex_kalman_filter (Y, T, m.Zobs, B, Sigma, H, s.s0, P0, s.t0);
     nrej = 0;
     if (L == 1e12)
       info = status ('filterBreakdown', 'a prediction-error variance was not positive', 0);
       return;
     end
   else
-    % With as many observables as shocks the filter's shock loading B is R itself.
+    % The learning modules' inputs in their state order (the equations keep
+    % theirs): the initial beliefs are the RE law (PLM0) and the regressors'
+    % unconditional second moments (PLM_R0). With as many observables as shocks
+    % the filter's shock loading B is R itself.
     l = s.lrn;
-    in = ratex_learning_inputs (l, m, T, R, P0);
-    rc = rcond (in.PLM_R0);
+    o = l.order;
+    PLM_R0 = P0(l.regs, l.regs);
+    rc = rcond (PLM_R0);
     if (~ (rc > 1e-14))
       info = status ('singularMoments', sprintf (['the regressors'' second moments are singular ', ...
                                                   '(reciprocal condition %.2g)'], rc), 0);
       return;
     end
-    [L, nrej] = kalman_learning (Y, in.T, in.Z, in.R, Sigma, H, zeros (s.n, 1), in.P0, s.t0, in.A1, in.A2, ...
-                                 in.A3, in.Mx, l.truenonzero_, l.picknonzero, double (gain), 0, 0, in.PLM0, ...
-                                 in.PLM_R0, l.truefwd, l.truefwds);
+    To = T(o, o);
+    [L, nrej] = kalman_learning (Y, To, m.Zobs(:, o), R(o, :), Sigma, H, s.s0, P0(o, o), s.t0, m.A1(:, o), ...
+                                 m.A2(:, o), m.A3(:, o), m.Mx, l.truenonzero_, l.picknonzero, double (gain), 0, 0, ...
+                                 To, PLM_R0, l.truefwd, l.truefwds);
     if (L == 1e11)
       info = status ('filterBreakdown', 'a prediction-error variance fell to 1e-16 or below', nrej);
       return;
@@ -318,6 +340,57 @@ end
 %! catch err
 %!   assert (err.identifier, "mymodel:broken");
 %! end_try_catch
+
+%!function m = changed (th, how)
+%! ## a two-variable model at th, changed (away from th = 0.5) as the builder of a user might
+%! m = ratex_model ([0 0; 0 -0.5], [1 0; -1 1], [-th 0; 0 0], [-1 0; 0 -0.2], "VarNames", {"a", "c"}, ...
+%!                  "Observables", {"c", "a"}, "MeasurementError", [0.1 0.2], "ObsConst", [1 2]);
+%! if (th ~= 0.5)
+%!   m = how (m);
+%! endif
+%!endfunction
+
+%!function m = setfield_at (m, field, value)
+%! m.(field) = value;
+%!endfunction
+
+%!test  # every model the builder gives is checked: other forms of the same model give its likelihood, the rest errors
+%! randn ("state", 4);
+%! Y = randn (25, 2);
+%! f = ratex_loglik (@(th) changed (th, @(m) m), 0.5, Y);
+%! same = {@(m) setfield_at (m, "H", m.H'), @(m) setfield_at (m, "obs_const", m.obs_const'), ...
+%!         @(m) setfield_at (setfield_at (m, "H", m.H'), "obs_const", m.obs_const'), ...
+%!         @(m) setfield_at (m, "A2", sparse (m.A2)), @(m) setfield_at (m, "Zobs", logical (m.Zobs)), ...
+%!         @(m) setfield_at (m, "A1", single (m.A1)), @(m) setfield_at (m, "var_names", m.var_names'), ...
+%!         @(m) setfield_at (m, "extra", 1), @(m) orderfields (m)};
+%! for i = 1:numel (same)
+%!   g = ratex_loglik (@(th) changed (th, same{i}), 0.5, Y);
+%!   assert (abs (g (0.7) - f (0.7)) <= 1e-12 * abs (f (0.7)), "case %d: %.15g, not %.15g", i, g (0.7), f (0.7));
+%! endfor
+%! bad = {@(m) setfield_at (m, "A3", [NaN 0; 0 0]),              "A3 has NaN or Inf"
+%!        @(m) setfield_at (m, "Mx", m.Mx + 1i),                 "Mx must be real"
+%!        @(m) setfield_at (m, "H", -m.H),                       "must not be negative"
+%!        @(m) setfield_at (m, "H", [m.H; 0.1]),                 "H must hold 2 values"
+%!        @(m) setfield_at (m, "obs_const", [1 2; 3 4]),         "obs_const must hold 2 values"
+%!        @(m) setfield_at (m, "A1", cat (3, m.A1, m.A1)),       "A1 must be a numeric matrix"
+%!        @(m) setfield_at (m, "Zobs", m.Zobs(1, :)),            "H must hold 1 values"
+%!        @(m) setfield_at (m, "name", 3),                       "name must be a char row"
+%!        @(m) rmfield (m, "H"),                                 "no field H"
+%!        @(m) [m, m],                                           "one struct"
+%!        @(m) setfield_at (m, "var_names", m.var_names([2 1])), "other variables"
+%!        @(m) setfield_at (m, "obs_names", {"a"; "c"}),         "other variables"
+%!        @(m) setfield_at (m, "shock_names", {"e1"}),           "2 shocks and 2 observables, but 2, 1 and 2 names"
+%!        @(m) setfield_at (m, "var_names", {"a"; "c"; "e"}),    "but 3, 2 and 2 names"};
+%! for i = 1:rows (bad)
+%!   g = ratex_loglik (@(th) changed (th, bad{i, 1}), 0.5, Y);
+%!   try
+%!     g (0.7);
+%!     error ("no error for case %d (%s)", i, bad{i, 2});
+%!   catch err
+%!     assert (err.identifier, "ratexmex:ratex_loglik:badInput");
+%!     assert (! isempty (strfind (err.message, bad{i, 2})), "case %d: %s", i, err.message);
+%!   end_try_catch
+%! endfor
 
 %!test  # parameters without a likelihood: Inf and the reason
 %! y = randn (20, 1);

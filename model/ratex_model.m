@@ -82,34 +82,52 @@ function m = ratex_model (A1, A2, A3, Mx, varargin)
     error ('ratexmex:ratex_model:nargs', ...
            'ratex_model: call as ratex_model (A1, A2, A3, Mx, name, value, ...) or ratex_model (m)');
   end
-  % Built in few statements: a sampler's builder calls it at every parameter
-  % vector. ratex_check_model checks (and converts) what it is given.
-  opt = ratex_opts (fname, varargin, struct ('VarNames', [], 'ShockNames', [], 'Observables', [], ...
-                                             'ObsNames', [], 'MeasurementError', [], 'ObsConst', [], ...
-                                             'Name', 'model'));
-  n = size (A1, 1);
-  k = size (Mx, 2);
-  % The names of the last call, once they have passed every check, with their
-  % observation matrix: a builder passes the same names at every call. The key
-  % lists the name options, each ended by '|', which no name can be.
+  % A sampler's builder calls it at every parameter vector with the same
+  % options. The last call whose names passed every check is kept: when this
+  % call gives the same option names in the same order, the same n and k and
+  % the same names (the four name options' counts and their names in one
+  % column), its names and observation matrix are taken as they are; the
+  % matrices, the measurement errors, the constants and the name are checked
+  % as always (against the kept counts), and anything else takes the full path
+  % below, which says what is wrong.
   persistent last
-  names = {opt.VarNames, opt.ShockNames, opt.Observables, opt.ObsNames};
-  cacheable = all (cellfun ('isempty', names) | cellfun (@iscellstr, names));
-  if (cacheable)
-    names(cellfun ('isempty', names)) = {{}};
-    key = [names{1}(:); {'|'}; names{2}(:); {'|'}; names{3}(:); {'|'}; names{4}(:); {'|'}];
-    if (~ isempty (last) && last.n == n && last.k == k && numel (key) == numel (last.key) && all (strcmp (key, last.key)))
-      m = struct ('A1', {A1}, 'A2', {A2}, 'A3', {A3}, 'Mx', {Mx}, 'var_names', {last.var_names}, ...
-                  'shock_names', {last.shock_names}, 'obs_names', {last.obs_names}, 'Zobs', {last.Zobs}, ...
-                  'H', {measurement_errors(opt.MeasurementError, last.p)}, 'obs_const', {opt.ObsConst}, ...
-                  'name', {opt.Name});
-      if (isempty (m.obs_const))
-        m.obs_const = zeros (last.p, 1);
+  if (~ isempty (last) && numel (varargin) == last.nargs && size (A1, 1) == last.n && size (Mx, 2) == last.k)
+    try
+      v = last.defaults;
+      v(last.loc) = varargin(2:2:end);
+      given = v(1:4);
+      given(cellfun ('isempty', given)) = {{}};
+      reuse = all (strcmp (varargin(1:2:end), last.keys)) && all (cellfun ('prodofsize', given) == last.counts) && ...
+              all (strcmp ([given{1}(:); given{2}(:); given{3}(:); given{4}(:)], last.key));
+      if (reuse)
+        H = v{5};
+        if (isempty (H) || (size (H, 1) > 1 && size (H, 2) > 1))
+          H = measurement_errors (H, last.p);
+        end
+        c = v{6};
+        if (isempty (c))
+          c = last.zeros;
+        end
+        m = struct ('A1', {full(A1)}, 'A2', {full(A2)}, 'A3', {full(A3)}, 'Mx', {full(Mx)}, ...
+                    'var_names', {last.var_names}, 'shock_names', {last.shock_names}, ...
+                    'obs_names', {last.obs_names}, 'Zobs', {last.Zobs}, 'H', {full(H)}, 'obs_const', {full(c)}, ...
+                    'name', {v{7}});
       end
-      m = ratex_full_matrices (ratex_check_model (fname, m, false));
+    catch
+      reuse = false;
+    end
+    if (reuse)
+      m = ratex_check_model (fname, m, last.ref);
       return;
     end
   end
+  defaults = struct ('VarNames', [], 'ShockNames', [], 'Observables', [], 'ObsNames', [], ...
+                     'MeasurementError', [], 'ObsConst', [], 'Name', 'model');
+  opt = ratex_opts (fname, varargin, defaults);
+  n = size (A1, 1);
+  k = size (Mx, 2);
+  names = {opt.VarNames, opt.ShockNames, opt.Observables, opt.ObsNames};
+  cacheable = all (cellfun ('isempty', names) | cellfun (@iscellstr, names));
   var_names = default_names (opt.VarNames, 'x', n, 'VarNames');
   obs = opt.Observables;
   obs_names = [];
@@ -155,8 +173,24 @@ function m = ratex_model (A1, A2, A3, Mx, varargin)
               'name', {opt.Name});
   m = ratex_check_model (fname, m, true);
   if (cacheable)
-    last = struct ('n', n, 'k', k, 'p', p, 'key', {key}, 'var_names', {m.var_names}, ...
-                   'shock_names', {m.shock_names}, 'obs_names', {m.obs_names}, 'Zobs', {m.Zobs});
+    % The options' places among the defaults, as ratex_opts matched them (its
+    % spelling first, then regardless of case).
+    keys = varargin(1:2:end);
+    fields = fieldnames (defaults);
+    loc = zeros (1, numel (keys));
+    for i = 1:numel (keys)
+      hit = find (strcmp (keys{i}, fields), 1);
+      if (isempty (hit))
+        hit = find (strcmpi (keys{i}, fields), 1);
+      end
+      loc(i) = hit;
+    end
+    names(cellfun ('isempty', names)) = {{}};
+    last = struct ('n', n, 'k', k, 'p', p, 'nargs', numel (varargin), 'keys', {keys}, 'loc', loc, ...
+                   'defaults', {struct2cell(defaults)'}, 'counts', cellfun ('prodofsize', names), ...
+                   'key', {[names{1}(:); names{2}(:); names{3}(:); names{4}(:)]}, 'var_names', {m.var_names}, ...
+                   'shock_names', {m.shock_names}, 'obs_names', {m.obs_names}, 'Zobs', {m.Zobs}, ...
+                   'zeros', zeros (p, 1), 'ref', ratex_check_ref (n, k, p, {}, ''));
   end
 end
 
@@ -271,3 +305,48 @@ end
 %! assert ({d.var_names, d.shock_names, e.shock_names}, {{"x1"; "x2"; "x3"}, {"e1"}, {"e1"; "e2"}});
 %! assert (a2, a);
 %! fail ('ratex_model (eye (2), eye (2), NaN (2), [1; 1], "VarNames", {"a", "b"}, "Observables", {"b"})', "NaN or Inf");
+
+%!function msg = error_of (f)
+%! msg = "";
+%! try
+%!   f ();
+%! catch err
+%!   msg = err.message;
+%! end_try_catch
+%!endfunction
+
+%!test  # a call after any other gives what it gives alone (the constructor keeps the last names): models and errors
+%! A = 0.5 * eye (3);  B = -eye (3);  C = 0.2 * eye (3);  M = [1 0; 0 1; 0 0];
+%! v = {"VarNames", {"a", "b", "c"}, "ShockNames", {"u", "v"}};
+%! good = {[v, {"Observables", {"c", "a"}, "MeasurementError", [0.1 0.2]}]
+%!         {"VarNames", {"a"; "b"; "c"}, "ShockNames", {"u"; "v"}, "Observables", {"c"; "a"}, "MeasurementError", [0.1; 0.2]}
+%!         {"varnames", {"a", "b", "c"}, "ShockNames", {"u", "v"}, "observables", {"c", "a"}, "MeasurementError", diag([0.1 0.2])}
+%!         [v, {"Observables", {"a", "c"}, "MeasurementError", [0.1 0.2]}]
+%!         [v, {"Observables", {"c", "a"}, "MeasurementError", [0.1 0.2], "Name", "x", "Name", "y"}]
+%!         [v, {"Observables", [0 0 1; 1 0 0], "MeasurementError", [0.1 0.2]}]
+%!         [v, {"Observables", {"c", "a"}, "MeasurementError", [0.1 0.2], "ObsConst", [1 2]}]
+%!         {"VarNames", {"a", "b", "c"}, "Observables", {"c", "a"}, "MeasurementError", [0.1 0.2]}};
+%! bad = {[v, {"Observables", "c", "MeasurementError", [0.1 0.2]}]
+%!        [v, {"Observables", {"c", "a"}, "MeasurementError", [0.1 0.2 0.3]}]
+%!        [v, {"Observables", {"c", "a"}, "MeasurementError", [0.1 0.2; 0.3 0.4]}]
+%!        [v, {"Observables", {"c", "a"}, "MeasurementError", [-0.1 0.2]}]
+%!        [v, {"Observables", {"c", "a"}, "MeasurementError", {0.1, 0.2}}]
+%!        [v, {"Observables", {"c", "a"}, "ObsConst", [1 NaN]}]
+%!        [v, {"Observables", {"c", "a"}, "Name", 3}]
+%!        {"VarNames", {"a", "b", "c"}, "ShockNames", {"u", "a"}, "Observables", {"c", "a"}}};
+%! for j = 1:numel (good)
+%!   for i = 1:numel (good)
+%!     clear ratex_model
+%!     alone = ratex_model (A, B, C, M, good{i}{:});
+%!     ratex_model (A, B, C, M, good{j}{:});
+%!     after = ratex_model (A, B, C, M, good{i}{:});
+%!     assert (isequal (after, alone), "options %d after options %d: another model", i, j);
+%!   endfor
+%!   for i = 1:numel (bad)
+%!     clear ratex_model
+%!     alone = error_of (@() ratex_model (A, B, C, M, bad{i}{:}));
+%!     ratex_model (A, B, C, M, good{j}{:});
+%!     after = error_of (@() ratex_model (A, B, C, M, bad{i}{:}));
+%!     assert (! isempty (alone) && strcmp (after, alone), "bad options %d after %d: '%s', not '%s'", i, j, after, alone);
+%!   endfor
+%! endfor

@@ -41,18 +41,28 @@ function [results, failed] = parcases (fun, cases, varargin)
   %   failed   struct array with fields case (its index), message and
   %            identifier, one element per failed case, in case order; empty
   %            when every case ran. Called with one output, parcases raises an
-  %            error (ratexmex:parallel:case_failed) that names the first
+  %            error (ratexmex:parcases:caseFailed) that names the first
   %            failed case and its message once all cases have run; ask for
   %            two outputs to keep the other cases' results.
   %
-  % Errors: a worker process that dies (killed, out of memory, a crash) ends the
-  % call with ratexmex:parallel:worker_died; a cluster host that cannot be
-  % reached within "Timeout" seconds gives ratexmex:parallel:unreachable, one
-  % that fails while the cases run ratexmex:parallel:host_failed (a host that
-  % drops off the network without closing its connections is waited for: cases
-  % have no time limit). Without the
-  % parallel package the cases run one after another in this session (a warning
-  % ratexmex:parallel:serial says so once). A serial run restores the caller's
+  % Errors (identifiers ratexmex:parcases:<kind>):
+  %   badInput     fun, cases or an option is not what it must be; fun is a
+  %                function defined at the command line (the workers cannot
+  %                see it: put it in a file)
+  %   caseFailed   a case raised an error (one output only, see failed)
+  %   workerDied   a local worker process died while the cases ran (killed,
+  %                out of memory, a crash); the call keeps no results
+  %   poolFailed   the local pool failed otherwise
+  %   noPackage    "Hosts" without the parallel package
+  %   noTls        "Hosts" by name with a parallel package built without TLS
+  %   unreachable  a host that does not answer within "Timeout" seconds
+  %   hostFailed   a host that fails or closes its connection while the cases
+  %                run (a host that drops off the network without closing its
+  %                connections is waited for: cases have no time limit)
+  % A case whose "Path" folder is missing on its machine fails with the
+  % identifier ratexmex:parcases:noFolder (in failed). Without the parallel
+  % package the cases run one after another in this session (a warning
+  % ratexmex:parcases:serial says so once). A serial run restores the caller's
   % generator states and path afterwards. Local worker processes stay alive
   % between calls; parcases_close ends them (and runs when Octave exits).
   %
@@ -78,18 +88,20 @@ function [results, failed] = parcases (fun, cases, varargin)
   % Host names must resolve to the same addresses on every host. To connect
   % once for many calls: c = pconnect ({"node1", "node2"}); parcases (..., "Hosts", c);
   % sclose (c). Debian's octave-parallel 4.0.1 is built without TLS: there the
-  % cluster is refused with ratexmex:parallel:no_tls; the local pool works.
+  % cluster is refused with ratexmex:parcases:noTls; the local pool works.
   %
   % parcases runs in Octave (with MATLAB, parfor does this work).
   %
-  % Example: a likelihood over a grid, then four chains of the sampler of
-  % parallel/example (rwm_chain), each from its own start with its own seed
-  %   y = randn (200, 1);
-  %   L = cell2mat (parcases (@(a) kalman_filter (y, a, 1, 1, 1, 0.5, 0, 0, 1), ...
-  %                           num2cell (0.5:0.01:0.99)));
-  %   chains = parcases (@(s) rwm_chain (y, s, 20000, [0.05 0.2]), ...
-  %                      [-0.5 0 0.5 0.9; 0 0 0 0], "Workers", 4);
-  %   R = gelman_rubin (cellfun (@(c) c.draws(10001:end,:), chains, "UniformOutput", false))
+  % A likelihood over a grid, then four chains of rwm_chain (the sampler of the
+  % worked example mcmc_example), each from its own start with its own seed:
+  %
+  % Example (a grid of likelihoods, four chains and their R-hat):
+  %     y = randn (200, 1);
+  %     L = cell2mat (parcases (@(a) kalman_filter (y, a, 1, 1, 1, 0.5, 0, 0, 1), ...
+  %                             num2cell (0.5:0.01:0.99)));
+  %     chains = parcases (@(s) rwm_chain (y, s, 5000, [0.05 0.2]), ...
+  %                        [-0.5 0 0.5 0.9; 0 0 0 0], "Workers", 4);
+  %     R = gelman_rubin (cellfun (@(c) c.draws(2501:end,:), chains, "UniformOutput", false))
 
   % SPDX-License-Identifier: BSD-3-Clause
 
@@ -100,7 +112,7 @@ function [results, failed] = parcases (fun, cases, varargin)
     fun = str2func (fun);
   endif
   if (! is_function_handle (fun))
-    error ("ratexmex:parallel:bad_input", "parcases: fun must be a function handle or name");
+    error ("ratexmex:parcases:badInput", "parcases: fun must be a function handle or name");
   endif
   opt = parse_options (varargin);
   if (iscell (cases))
@@ -109,7 +121,7 @@ function [results, failed] = parcases (fun, cases, varargin)
     cases = num2cell (cases, 1);
     shape = size (cases);
   else
-    error ("ratexmex:parallel:bad_input", "parcases: cases must be a cell array or a numeric matrix");
+    error ("ratexmex:parcases:badInput", "parcases: cases must be a cell array or a numeric matrix");
   endif
   n = numel (cases);
   seeds = case_seeds (opt.Seeds, n);
@@ -136,7 +148,7 @@ function [results, failed] = parcases (fun, cases, varargin)
     endif
   endfor
   if (! isempty (failed) && nargout < 2)
-    error ("ratexmex:parallel:case_failed", ...
+    error ("ratexmex:parcases:caseFailed", ...
            "parcases: case %d failed: %s (%d of %d cases failed; call [results, failed] = parcases (...) to keep the others' results)", ...
            failed(1).case, failed(1).message, numel (failed), n);
   endif
@@ -147,12 +159,12 @@ function opt = parse_options (args)
                 "PasswordFile", "");
   names = fieldnames (opt);
   if (mod (numel (args), 2) != 0)
-    error ("ratexmex:parallel:bad_input", "parcases: options come in name, value pairs");
+    error ("ratexmex:parcases:badInput", "parcases: options come in name, value pairs");
   endif
   for k = 1:2:numel (args)
     i = find (strcmpi (args{k}, names));
     if (! ischar (args{k}) || isempty (i))
-      error ("ratexmex:parallel:bad_input", "parcases: unknown option %s", disp_name (args{k}));
+      error ("ratexmex:parcases:badInput", "parcases: unknown option %s", disp_name (args{k}));
     endif
     opt.(names{i}) = args{k+1};
   endfor
@@ -165,23 +177,23 @@ function opt = parse_options (args)
   endif
   w = opt.Workers;
   if (! (isnumeric (w) && isscalar (w) && isreal (w) && w >= 0 && w == fix (w)))
-    error ("ratexmex:parallel:bad_input", "parcases: Workers must be a non-negative integer");
+    error ("ratexmex:parcases:badInput", "parcases: Workers must be a non-negative integer");
   endif
   t = opt.Timeout;
   if (! (isnumeric (t) && isscalar (t) && isreal (t) && t > 0 && isfinite (t)))
-    error ("ratexmex:parallel:bad_input", "parcases: Timeout must be a positive number of seconds");
+    error ("ratexmex:parcases:badInput", "parcases: Timeout must be a positive number of seconds");
   endif
   if (ischar (opt.Path))
     opt.Path = {opt.Path};
   endif
   if (! iscellstr (opt.Path))
-    error ("ratexmex:parallel:bad_input", "parcases: Path must be a cell array of folder names");
+    error ("ratexmex:parcases:badInput", "parcases: Path must be a cell array of folder names");
   endif
   if (ischar (opt.Hosts))
     opt.Hosts = {opt.Hosts};
   endif
   if (! (isempty (opt.Hosts) || iscellstr (opt.Hosts) || isa (opt.Hosts, "pconnections")))
-    error ("ratexmex:parallel:bad_input", "parcases: Hosts must be a cell array of host names or connections from pconnect");
+    error ("ratexmex:parcases:badInput", "parcases: Hosts must be a cell array of host names or connections from pconnect");
   endif
 endfunction
 
@@ -201,14 +213,14 @@ function seeds = case_seeds (s, n)
   elseif (isnumeric (s) && isreal (s) && numel (s) == n)
     seeds = double (s(:)');
   else
-    error ("ratexmex:parallel:bad_input", "parcases: Seeds must be a scalar or hold one seed per case (%d)", n);
+    error ("ratexmex:parcases:badInput", "parcases: Seeds must be a scalar or hold one seed per case (%d)", n);
   endif
   if (! all (isfinite (seeds)))
-    error ("ratexmex:parallel:bad_input", "parcases: Seeds must be finite");
+    error ("ratexmex:parcases:badInput", "parcases: Seeds must be finite");
   endif
   % the seeds of learning_loop's generator as well
   if (! all (seeds >= 0 & seeds <= 2^53 - 1 & seeds == fix (seeds)))
-    error ("ratexmex:parallel:bad_input", "parcases: Seeds must be whole numbers from 0 to 2^53 - 1");
+    error ("ratexmex:parcases:badInput", "parcases: Seeds must be whole numbers from 0 to 2^53 - 1");
   endif
 endfunction
 
@@ -216,7 +228,7 @@ function dirs = worker_folders (here, extra)
   % This folder first (the cluster wrapper adds it before anything else), then
   % the folder of the modules as the caller's path finds them.
   dirs = {here};
-  m = which ("kalman_filter");
+  m = which ("ratexsplit");                   # a name of the toolkit's own (Dynare has a kalman_filter)
   if (! isempty (m))
     dirs{end+1} = fileparts (m);
   endif
@@ -237,7 +249,7 @@ function ok = have_parallel ()
     ok = false;
     if (isempty (told))
       told = true;
-      warning ("ratexmex:parallel:serial", ...
+      warning ("ratexmex:parcases:serial", ...
                "parcases: the parallel package is not installed (Debian: octave-parallel); the cases run one after another in this session");
     endif
   end_try_catch
@@ -261,7 +273,18 @@ function out = run_serial (fun, cases, seeds, dirs)
   end_unwind_protect
 endfunction
 
+function check_workers_see (fun)
+  % A function defined at the command line lives in this session alone.
+  f = functions (fun);
+  if (strcmp (f.type, "simple") && exist (f.function) == 103)
+    error ("ratexmex:parcases:badInput", ...
+           "parcases: fun (%s) is defined at the command line, where the workers cannot see it: put it in a file of its own", ...
+           f.function);
+  endif
+endfunction
+
 function out = run_pool (fun, cases, seeds, dirs, nw)
+  check_workers_see (fun);
   persistent closing;
   if (isempty (closing))
     closing = true;
@@ -272,25 +295,27 @@ function out = run_pool (fun, cases, seeds, dirs, nw)
     out = parcellfun (nw, @parcases_run, repmat ({dirs}, 1, n), repmat ({fun}, 1, n), ...
                       reshape (cases, 1, n), num2cell (seeds), "UniformOutput", false);
   catch err
-    % The package has lost a worker: drop the pool so that the next call starts
-    % a fresh one.
+    % The pool is broken: drop it so that the next call starts a fresh one.
     try
       parcellfun_set_nproc (0);
     catch
     end_try_catch
-    if (! isempty (strfind (err.message, "could not receive result")) ...
-        || ! isempty (strfind (err.message, "could not load variable")))
-      error ("ratexmex:parallel:worker_died", ...
+    % The package raises the failures of its pool (a worker that is gone: killed,
+    % crashed, out of memory) without an identifier, and parcases_run catches every
+    % error of a case, so an error that carries an identifier is one of Octave's own.
+    if (isempty (err.identifier))
+      error ("ratexmex:parcases:workerDied", ...
              "parcases: a worker process died while the cases ran (killed or crashed: %s); this call kept no results", ...
              err.message);
     endif
-    error ("ratexmex:parallel:pool_failed", "parcases: the local pool failed: %s", err.message);
+    error ("ratexmex:parcases:poolFailed", "parcases: the local pool failed: %s", err.message);
   end_try_catch
 endfunction
 
 function out = run_cluster (fun, cases, seeds, dirs, opt)
+  check_workers_see (fun);
   if (! have_parallel ())
-    error ("ratexmex:parallel:no_package", "parcases: a cluster run needs the parallel package (Debian: octave-parallel)");
+    error ("ratexmex:parcases:noPackage", "parcases: a cluster run needs the parallel package (Debian: octave-parallel)");
   endif
   own = ! isa (opt.Hosts, "pconnections");
   if (own)
@@ -299,7 +324,7 @@ function out = run_cluster (fun, cases, seeds, dirs, opt)
       probe_host (hosts{k}, opt.Timeout);
     endfor
     if (! exist ("parallel_generate_srp_data"))
-      error ("ratexmex:parallel:no_tls", ...
+      error ("ratexmex:parcases:noTls", ...
              "parcases: this build of the parallel package has no TLS (parallel_generate_srp_data is missing); a cluster runs only with its TLS-SRP authentication");
     endif
     popt = struct ();
@@ -321,7 +346,7 @@ function out = run_cluster (fun, cases, seeds, dirs, opt)
       out = netcellfun (servers, wrap, repmat ({dirs}, n, 1), repmat ({fun}, n, 1), ...
                         reshape (cases, n, 1), num2cell (seeds(:)), "UniformOutput", false);
     catch err
-      error ("ratexmex:parallel:host_failed", ...
+      error ("ratexmex:parcases:hostFailed", ...
              "parcases: a cluster host failed or closed its connection while the cases ran (%s); this call kept no results", ...
              err.message);
     end_try_catch
@@ -340,7 +365,7 @@ function probe_host (host, timeout)
   % A TCP connection to the server's command port, given up after TIMEOUT
   % seconds. The host name reaches bash as an argument, never as code.
   if (! ischar (host) || isempty (host) || host(1) == "-")
-    error ("ratexmex:parallel:bad_input", "parcases: %s is not a host name", disp_name (host));
+    error ("ratexmex:parcases:badInput", "parcases: %s is not a host name", disp_name (host));
   endif
   [in, out, pid] = popen2 ("timeout", {"-k", "1", sprintf("%g", timeout), "bash", "-c", ...
                                        'exec 2> /dev/null 3<> "/dev/tcp/$1/12502"', "probe", host});
@@ -359,7 +384,23 @@ function probe_host (host, timeout)
     waitpid (pid);
   endif
   if (p != pid || ! WIFEXITED (status) || WEXITSTATUS (status) != 0)
-    error ("ratexmex:parallel:unreachable", ...
+    error ("ratexmex:parcases:unreachable", ...
            "parcases: cannot reach host %s (no pserver answering on port 12502 within %g s)", host, timeout);
   endif
 endfunction
+
+%!test  # a serial run: the results in the order and shape of the cases, each case seeded
+%! r = parcases (@(x) 2 * x, {1 2; 3 4}, "Workers", 0);
+%! assert (r, {2 4; 6 8});
+%! r = parcases (@(x) [sum(x), rand()], magic (3), "Workers", 0, "Seeds", 10);
+%! rand ("state", 11);
+%! assert (r{2}, [15, rand()]);
+%! [r, failed] = parcases (@(x) error ("my:id", "no %d", x), {1, 2}, "Workers", 0);
+%! assert ([failed.case], [1 2]);
+%! assert ({failed.identifier}, {"my:id", "my:id"});
+
+%!error id=ratexmex:parcases:caseFailed parcases (@(x) error ("no"), {1}, "Workers", 0)
+%!error id=ratexmex:parcases:badInput parcases (3, {1})
+%!error id=ratexmex:parcases:badInput parcases (@(x) x, {1}, "Workers", -1)
+%!error id=ratexmex:parcases:badInput parcases (@(x) x, {1}, "Nodes", 2)
+%!error id=ratexmex:parcases:badInput parcases (@(x) x, {1, 2}, "Seeds", [1 2 3])

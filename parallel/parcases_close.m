@@ -14,3 +14,7 @@ function parcases_close ()
     parcellfun_set_nproc (0);
   endif
 endfunction
+
+%!test  # with no pool open it does nothing, and a second call too
+%! parcases_close ();
+%! parcases_close ();

@@ -3,18 +3,6 @@
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-%!function [w, h] = png_size (file)
-%!  % width and height from the PNG signature and IHDR chunk; 0 x 0 if not a PNG
-%!  fid = fopen (file, "r");
-%!  b = fread (fid, 24, "uint8")';
-%!  fclose (fid);
-%!  w = 0; h = 0;
-%!  if (numel (b) == 24 && isequal (b(1:8), [137 80 78 71 13 10 26 10]) && isequal (char (b(13:16)), "IHDR"))
-%!    w = b(17:20) * 256 .^ (3:-1:0)';
-%!    h = b(21:24) * 256 .^ (3:-1:0)';
-%!  endif
-%!endfunction
-
 %!function L = plain_filter (Y, P, Zo, Q, Hm)
 %!  % all observables of a period at once, started from the exact unconditional
 %!  % covariance of the state (the module starts from 150 covariance steps)
@@ -52,7 +40,7 @@
 %! assert (sort (cellfun (@(f) f(numel (out)+2:end), res.files, "uniformoutput", false)), sort (expect));
 %! for k = 1:numel (expect)
 %!   f = fullfile (out, expect{k});
-%!   [w, h] = png_size (f);
+%!   [w, h] = tk_png_size (f);
 %!   assert (isequal ([w h], [1000 550]), "%s: %d x %d, not a 1000 x 550 PNG", expect{k}, w, h);
 %!   d = dir (f);
 %!   assert (d.bytes > 15000, "%s has only %d bytes: an empty plot?", expect{k}, d.bytes);

@@ -35,7 +35,7 @@
 %     nargs        "Wrong number of outputs and/or inputs: remember to give stake
 %                  for reordering" unless 4 outputs and at least 5 inputs
 %     badInput     an input that is not a full double matrix, S, T, Q or Z not
-%                  N by N, an empty stake (the message names the input)
+%                  N by N, an empty or NaN stake (the message names the input)
 %     outOfMemory  the work arrays cannot be allocated
 %
 %   Example:
@@ -47,3 +47,25 @@
 %   See also gschur, reorder_index_complex, shiftschur.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # a form of the same pencil with the roots |mu| > stake first, each group in its order
+%! randn ("state", 13);
+%! n = 7;
+%! A = randn (n);  B = randn (n);
+%! [S, T, Q, Z] = gschur (A, B, 1);
+%! for stake = [1 0.5 3]
+%!   [S2, T2, Q2, Z2] = reorder_thresh (S, T, Q, Z, stake);
+%!   tol = 100 * n * eps;
+%!   assert (norm (Q2*S2*Z2' - A, 1) < tol * norm (A, 1) && norm (Q2*T2*Z2' - B, 1) < tol * norm (B, 1));
+%!   assert (norm (Q2'*Q2 - eye (n), 1) < tol && norm (Z2'*Z2 - eye (n), 1) < tol);
+%!   assert (istriu (S2) && istriu (T2));
+%!   mu = abs (diag (T) ./ diag (S));  mu2 = abs (diag (T2) ./ diag (S2));
+%!   lead = mu > stake;
+%!   assert (mu2, [mu(lead); mu(! lead)], 1e-8 * max (mu));
+%! endfor
+%! # a negative stake selects nothing
+%! [S2, T2, Q2, Z2] = reorder_thresh (S, T, Q, Z, -1);
+%! assert (abs (diag (T2) ./ diag (S2)), abs (diag (T) ./ diag (S)), 1e-12);
+
+%!error id=ratexmex:reorder_thresh:nargs [S, T, Q, Z] = reorder_thresh (eye (2), eye (2), eye (2), eye (2));
+%!error id=ratexmex:reorder_thresh:badInput [S, T, Q, Z] = reorder_thresh (eye (2), eye (3), eye (2), eye (2), 1);

@@ -39,10 +39,10 @@
 %                  unless 4 outputs; "Wrong number of inputs  (3): remember to
 %                  give stake for reordering" with fewer than 3 inputs
 %     badInput     an input that is not a full double matrix, A or B not N by N,
-%                  an empty stake (the message names the input)
+%                  an empty or NaN stake (the message names the input)
 %     outOfMemory  the work arrays cannot be allocated
 %
-%   The build in the mex-compat32 folder differs only in its count message.
+%   The build in the compat32 folder differs only in its count message.
 %
 %   Example:
 %     A = [0.4 0 0; 0 0.5 1; 0 -1 0.5];  % eigenvalues 0.4 and 0.5 +- 1i
@@ -54,3 +54,43 @@
 %   See also gschur, reorder_index_real, qz, ordqz.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!function mu = block_roots (S, T)
+%!  ## the roots mu = beta/alpha of each diagonal block of a real form, in order
+%!  n = rows (S);  mu = [];  i = 1;
+%!  while (i <= n)
+%!    if (i < n && S(i+1, i) != 0)
+%!      mu = [mu; eig(T(i:i+1, i:i+1), S(i:i+1, i:i+1))];  i += 2;
+%!    else
+%!      mu(end+1, 1) = T(i, i) / S(i, i);  i += 1;
+%!    endif
+%!  endwhile
+%!endfunction
+
+%!test  # random pencils: a real form of (A, B), the roots |mu| < 1 first, conjugate pairs in blocks
+%! randn ("state", 21);
+%! for n = [1 2 6 11]
+%!   A = randn (n);  B = randn (n);
+%!   [S, T, Q, Z] = gschurreal (A, B, 1);
+%!   assert (isreal (S) && isreal (T) && isreal (Q) && isreal (Z));
+%!   tol = 100 * n * eps;
+%!   assert (norm (Q*S*Z' - A, 1) < tol * norm (A, 1) && norm (Q*T*Z' - B, 1) < tol * norm (B, 1));
+%!   assert (norm (Q'*Q - eye (n), 1) < tol && norm (Z'*Z - eye (n), 1) < tol);
+%!   assert (istriu (T) && all (all (tril (S, -2) == 0)));
+%!   assert (! any (diag (S, -1)(1:end-1) != 0 & diag (S, -1)(2:end) != 0), "two subdiagonal entries in a row");
+%!   mu = abs (block_roots (S, T));
+%!   assert (! any (diff (mu < 1) > 0), "n = %d: moduli %s", n, mat2str (mu', 4));
+%!   assert (sort (mu), sort (abs (eig (B, A))), 1e-8 * max (1, max (mu)));
+%! endfor
+
+%!test  # the example's pencil: the pair (|mu| = 0.89) first, then the root 2.5
+%! A = [0.4 0 0; 0 0.5 1; 0 -1 0.5];
+%! [S, T, Q, Z] = gschurreal (A, eye (3), 1);
+%! assert (S(2, 1) != 0 && S(3, 2) == 0);
+%! assert (abs (block_roots (S, T)), [1; 1; 2.5 * abs(0.5 + 1i)] / abs (0.5 + 1i), 1e-12);
+%! [S, T, Q, Z] = gschurreal (zeros (0), zeros (0), 1);
+%! assert (size (S), [0 0]);
+
+%!error id=ratexmex:gschurreal:nargs [S, T] = gschurreal (eye (2), eye (2), 1);
+%!error id=ratexmex:gschurreal:nargs [S, T, Q, Z] = gschurreal (eye (2), eye (2));
+%!error id=ratexmex:gschurreal:badInput [S, T, Q, Z] = gschurreal (eye (2), eye (3), 1);

@@ -80,3 +80,42 @@
 %   See also ratex_kalman_filter, kalman_filter_trend, kalman_learning, ratexsplit.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!function L = plain_filter (Y, A, Zo, Q, Hd, s, P, t0)
+%!  ## all observables of a period at once, with their covariance matrix
+%!  L = 0;
+%!  for t = 1:rows (Y)
+%!    Fv = Zo * P * Zo' + diag (Hd);
+%!    v = Y(t, :)' - Zo * s;
+%!    if (t >= t0)
+%!      L += 0.5 * (log (det (Fv)) + v' * (Fv \ v));
+%!    endif
+%!    K = P * Zo' / Fv;
+%!    s = A * (s + K * v);
+%!    P = A * (P - K * Zo * P) * A' + Q;
+%!  endfor
+%!endfunction
+
+%!test  # the likelihood of a plain multivariate filter: two states, two observables, a training sample
+%! randn ("state", 61);
+%! A = [0.7 0.2; -0.1 0.5];  Zo = [1 0.5; 0 1];  B = [1 0; 0.3 1];  Sigma = [1 0.2; 0.2 0.5];
+%! H = diag ([0.1 0.2]);  s0 = [0.1; -0.2];  P0 = [1 0.1; 0.1 2];
+%! Y = randn (60, 2);
+%! for t0 = [1 5]
+%!   L = kalman_filter (Y, A, Zo, B, Sigma, H, s0, P0, t0);
+%!   Lr = plain_filter (Y, A, Zo, B * Sigma * B', diag (H), s0, P0, t0);
+%!   assert (L, Lr, 1e-10 * abs (Lr));
+%! endfor
+%! # P0 = 0: 150 steps of P <- A*P*A' + Q, the unconditional covariance here
+%! Q = B * Sigma * B';
+%! Pinf = reshape ((eye (4) - kron (A, A)) \ Q(:), 2, 2);
+%! assert (kalman_filter (Y, A, Zo, B, Sigma, H, s0, zeros (2), 1), ...
+%!         plain_filter (Y, A, Zo, Q, diag (H), s0, Pinf, 1), 1e-9);
+
+%!test  # a variance that is not positive gives the penalty; no data gives 0
+%! assert (kalman_filter ([1; 2], 0.5, 1, 1, 0, 0, 0, 0, 1), 1e12);
+%! assert (kalman_filter (zeros (0, 1), 0.5, 1, 1, 1, 1, 0, 1, 1), 0);
+
+%!error id=ratexmex:kalman_filter:nargs L = kalman_filter (1, 1, 1, 1, 1, 1, 0, 1);
+%!error id=ratexmex:kalman_filter:badInput L = kalman_filter ([1; 2], 0.5, [1 1], 1, 1, 1, 0, 1, 1);
+%!error id=ratexmex:kalman_filter:badInput L = kalman_filter ([1; 2], 0.5, 1, 1, 1, 1, 0, 1, NaN);

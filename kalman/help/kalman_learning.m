@@ -130,3 +130,38 @@
 %   See also kalman_filter, learning_ls, learning_nodata, learning_loop.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!shared n, T, R, Zo, Qt, H, data, A1, A2, A3, Mx
+%! n = 2;  A1 = 0.3 * eye (n);  A2 = -eye (n);  A3 = [0.5 0.1; 0 0.3];  Mx = eye (n);
+%! T = -A2 \ A3;  R = -A2 \ Mx;  Zo = [1 0.2; 0 1];  Qt = [1 0.1; 0.1 0.5];  H = diag ([0.1 0.2]);
+%! data = [sin(1:40)' cos(1:40)'];
+
+%!test  # learning off (re = 1): the likelihood of kalman_filter
+%! P0 = [1 0.1; 0.1 2];
+%! [L, nrej] = kalman_learning (data, T, Zo, R, Qt, H, [0.1; 0], P0, 3, A1, A2, A3, Mx, ...
+%!                              [1; 2], eye (n), 0.02, 0, 1, zeros (n), zeros (n), 0, 0);
+%! assert (nrej, 0);
+%! L0 = kalman_filter (data, T, Zo, R, Qt, H, [0.1; 0], P0, 3);
+%! assert (L, L0, 1e-12 * abs (L0));
+
+%!test  # learning with gain 0 keeps the law of motion of PLM0: the plain filter again
+%! P0 = eye (n);
+%! PLM0 = zeros (n);                          # T, R are the T-map of PLM0 = 0
+%! [L, nrej] = kalman_learning (data, T, Zo, R, Qt, H, [0; 0], P0, 1, A1, A2, A3, Mx, ...
+%!                              [1; 2], eye (n), 0, 0, 0, PLM0, eye (n), [1; 2], 0);
+%! assert (nrej, 0);
+%! L0 = kalman_filter (data, T, Zo, R, Qt, H, [0; 0], P0, 1);
+%! assert (L, L0, 1e-10 * abs (L0));
+%! # with a gain the law moves, and so does the likelihood
+%! [L2, nrej2] = kalman_learning (data, T, Zo, R, Qt, H, [0; 0], P0, 1, A1, A2, A3, Mx, ...
+%!                                [1; 2], eye (n), 0.05, 0, 0, PLM0, eye (n), [1; 2], 0);
+%! assert (isfinite (L2) && L2 != L0 && nrej2 >= 0);
+
+%!warning id=ratexmex:kalman_learning:nargs
+%! try
+%!   L = kalman_learning (1);
+%! catch
+%! end_try_catch
+%!error id=ratexmex:kalman_learning:nargs
+%! warning ("off", "ratexmex:kalman_learning:nargs", "local");
+%! L = kalman_learning (1);

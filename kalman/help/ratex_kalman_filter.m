@@ -79,3 +79,16 @@
 %   See also kalman_filter, ratex_loglik, ratex_statespace, kalman_learning.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # the module kalman_filter under a name of the toolkit's own: the same likelihood, the same errors
+%! randn ("state", 63);
+%! A = [0.7 0.2; -0.1 0.5];  Zo = [1 0.5; 0 1];  B = [1 0; 0.3 1];  Sigma = [1 0.2; 0.2 0.5];
+%! H = diag ([0.1 0.2]);  Y = randn (40, 2);
+%! for P0 = {zeros(2), [1 0.1; 0.1 2]}
+%!   args = {Y, A, Zo, B, Sigma, H, [0.1; -0.2], P0{1}, 3};
+%!   assert (ratex_kalman_filter (args{:}), kalman_filter (args{:}));
+%! endfor
+%! assert (ratex_kalman_filter ([1; 2], 0.5, 1, 1, 0, 0, 0, 0, 1), 1e12);
+
+%!error id=ratexmex:ratex_kalman_filter:nargs L = ratex_kalman_filter (1, 1, 1, 1, 1, 1, 0, 1);
+%!error id=ratexmex:ratex_kalman_filter:badInput L = ratex_kalman_filter ([1; 2], 0.5, [1 1], 1, 1, 1, 0, 1, 1);

@@ -56,11 +56,11 @@
 %!   assert (kalman_filter_trend (y, 0.9, 1, 1, 1, h, 0, p0, 1, c, g), 0.5 * (log (p0 + h) + (y - c)^2 / (p0 + h)), 1e-15);
 %! endfor
 
-%!test  # only the first p elements of the first column of c are read; the penalty as in kalman_filter
+%!test  # only the first column of c (p rows) is read; the penalty as in kalman_filter
 %! m = random_model (4, 2, 3, 10, 4);
 %! args = {m.Y, m.A, m.Z, m.B, m.S, m.H, m.s0, m.P0, 1};
 %! L = kalman_filter_trend (args{:}, [1; 2], 0.05);
-%! assert (kalman_filter_trend (args{:}, [1 7; 2 7; 3 7], 0.05), L);
+%! assert (kalman_filter_trend (args{:}, [1 7; 2 7], 0.05), L);
 %! m.Z(1,:) = 0; m.H(1,1) = 0;
 %! assert (kalman_filter_trend (m.Y, m.A, m.Z, m.B, m.S, m.H, m.s0, m.P0, 11, [1; 2], 0.05), 1e12);
 
@@ -70,8 +70,10 @@
 %! msg = "Wrong number of outputs (1) and/or inputs (11)";
 %! assert (tk_errmsg (@() kft (a{1:10})), msg);
 %! assert (tk_errmsg (@() kalman_filter_trend (a{:})), msg);
-%! assert (tk_errmsg (@() kft (a{1:9}, 1, 0.1)), "input 10 (c) must be at least 2 by 1 (it is 1 by 1)");
-%! assert (tk_errmsg (@() kft (a{1:9}, zeros (2, 0), 0.1)), "input 10 (c) must be at least 2 by 1 (it is 2 by 0)");
+%! what = "input 10 (c) must have 2 rows, one trend level per observable, and at least one column";
+%! assert (tk_errmsg (@() kft (a{1:9}, 1, 0.1)), [what " (it is 1 by 1)"]);
+%! assert (tk_errmsg (@() kft (a{1:9}, zeros (2, 0), 0.1)), [what " (it is 2 by 0)"]);
+%! assert (tk_errmsg (@() kft (a{1:9}, [1; 2; 3], 0.1)), [what " (it is 3 by 1)"]);
 %! assert (tk_errmsg (@() kft (a{1:9}, int8 ([1; 2]), 0.1)), "input 10 (c) must be a double matrix, not int8");
 %! assert (tk_errmsg (@() kft (a{1:10}, [])), "input 11 (g) must not be empty");
 %! assert (tk_errmsg (@() kft (a{1:8}, NaN, a{10:11})), "input 9 (t0) must be a number, not NaN");

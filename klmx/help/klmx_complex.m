@@ -41,3 +41,20 @@
 %   See also klmx_real, gschur.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # the solution on a complex triangular pair; M = W*X
+%! randn ("state", 52);
+%! m = 5;  n = 3;
+%! [U, V, Q, Z] = qz (complex (randn (m), randn (m)), complex (randn (m), randn (m)));
+%! F = randn (n);  C = complex (randn (m, n), randn (m, n));  W = complex (randn (m), randn (m));
+%! X = klmx_complex (U, V, eye (m), F, C);
+%! r = norm (U*X*F - V*X - C, 1) / (norm (U, 1) * norm (X, 1) * norm (F, 1) + norm (V, 1) * norm (X, 1) + norm (C, 1));
+%! assert (r < 1e3 * eps, "relative residual %g", r);
+%! assert (klmx_complex (U, V, W, F, C), W * X, 1e-12 * norm (W, 1) * norm (X, 1));
+%! x = (kron (F', U) - kron (eye (n), V)) \ C(:);
+%! assert (X(:), x, 1e-9 * norm (x));
+%! assert (klmx_complex (2, 5 + 1i, 1, 0.5, 3), 3 / (1 - 5 - 1i), 1e-15);
+
+%!warning id=ratexmex:klmx_complex:singularStep M = klmx_complex (1, 2, 1, 2, 1);
+%!error id=ratexmex:klmx_complex:nargs M = klmx_complex (1, 2, 1, 2);
+%!error id=ratexmex:klmx_complex:badInput M = klmx_complex (eye (2), eye (2), eye (3), 1, [1; 2]);

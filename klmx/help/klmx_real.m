@@ -45,3 +45,22 @@
 %   See also klmx_complex, gschurreal.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # the solution on a quasi-triangular pair with 2 by 2 blocks; M = W*X
+%! randn ("state", 51);
+%! m = 6;  n = 3;
+%! # quasi-triangular U (2 by 2 blocks in rows 1-2 and 4-5), triangular V
+%! U = triu (randn (m)) + diag ([0.7 0 0 0.4 0], -1);  V = triu (randn (m)) + 3 * eye (m);
+%! F = randn (n);  C = randn (m, n);  W = randn (m);
+%! X = klmx_real (U, V, eye (m), F, C);
+%! r = norm (U*X*F - V*X - C, 1) / (norm (U, 1) * norm (X, 1) * norm (F, 1) + norm (V, 1) * norm (X, 1) + norm (C, 1));
+%! assert (r < 1e3 * eps, "relative residual %g", r);
+%! assert (klmx_real (U, V, W, F, C), W * X, 1e-12 * norm (W, 1) * norm (X, 1));
+%! # the same equation by Kronecker products
+%! x = (kron (F', U) - kron (eye (n), V)) \ C(:);
+%! assert (X(:), x, 1e-9 * norm (x));
+%! assert (size (klmx_real (zeros (0), zeros (0), zeros (0), F, zeros (0, n))), [0 n]);
+
+%!warning id=ratexmex:klmx_real:singularStep M = klmx_real (1, 2, 1, 2, 1);
+%!error id=ratexmex:klmx_real:nargs M = klmx_real (1, 2, 1, 2);
+%!error id=ratexmex:klmx_real:badInput M = klmx_real (eye (2), eye (3), eye (2), 1, [1; 2]);

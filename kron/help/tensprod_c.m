@@ -29,3 +29,25 @@
 %   See also tensprod_d, kron.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # the values of kron for complex and real factors
+%! A = [1+2i 0; -1i 3; 0.5 2-1i];  B = [2 1i; 1-1i 4];
+%! tol = 4 * eps * max (abs (kron (A, B)(:)));
+%! assert (tensprod_c (A, B), kron (A, B), tol);
+%! assert (tensprod_c (B, A), kron (B, A), tol);
+%! assert (tensprod_c (A, [1 2]), kron (A, [1 2]), tol);
+%! assert (tensprod_c (1i, [1 2; 3 4]), [1i 2i; 3i 4i]);
+%! C = tensprod_c ([1 2], [3; 4]);
+%! assert (isreal (C) && isequal (C, [3 6; 4 8]));
+%! assert (size (tensprod_c (zeros (0, 2), B)), [0 4]);
+
+%!test  # a product large enough for the threaded path (2^23 elements and more)
+%! randn ("state", 5);
+%! A = complex (randn (29), randn (29));  B = complex (randn (100), randn (100));
+%! C = tensprod_c (A, B);
+%! assert (size (C), [2900 2900]);
+%! K = kron (A, B);
+%! assert (max (abs (C(:) - K(:))) <= 4 * eps * max (abs (K(:))));
+
+%!error id=ratexmex:tensprod_c:nargs tensprod_c (1)
+%!error id=ratexmex:tensprod_c:badInput tensprod_c (single (1i), 2)

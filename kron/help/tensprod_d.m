@@ -21,7 +21,7 @@
 %                  the input, e.g. "input 2 (B) must be a double matrix, not single"
 %     outOfMemory  C cannot be allocated
 %
-%   The build in the mex-compat32 folder behaves as the 32-bit Linux build: it
+%   The build in the compat32 folder behaves as the 32-bit Linux build: it
 %   takes both inputs as n by n, n = rows of A (see help there).
 %
 %   Example:
@@ -34,3 +34,17 @@
 %   See also tensprod_c, tensprod_d_f, kron.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # the values of kron, for several shapes and empty factors
+%! A = [1 2 3; 4 5 6] - 2.5;  B = [1 -1; 0 2; 7 0.5];
+%! for f = {@(x) x, @(x) x', @(x) x(:, 1), @(x) x(1, :)}
+%!   assert (tensprod_d (f{1} (A), B), kron (f{1} (A), B));
+%!   assert (tensprod_d (B, f{1} (A)), kron (B, f{1} (A)));
+%! endfor
+%! assert (tensprod_d (-2, pi), -2 * pi);
+%! assert (size (tensprod_d (zeros (0, 3), B)), [0 6]);
+%! assert (size (tensprod_d (A, zeros (3, 0))), [6 0]);
+
+%!error id=ratexmex:tensprod_d:nargs tensprod_d (1)
+%!error id=ratexmex:tensprod_d:badInput tensprod_d (single (1), 2)
+%!error id=ratexmex:tensprod_d:badInput tensprod_d (1, {2})

@@ -26,3 +26,13 @@
 %   See also tensprod_d, tensprod_c, kron.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # the values of kron and of tensprod_d
+%! A = [1 2; -3 4; 0.5 0];  B = [2 -1 0; 1 1 3];
+%! assert (tensprod_d_f ([1 2], [1; 10]), [1 2; 10 20]);
+%! assert (tensprod_d_f (A, B), kron (A, B));
+%! assert (tensprod_d_f (B, A), kron (B, A));
+%! assert (size (tensprod_d_f (zeros (2, 0), B)), [4 0]);
+
+%!error id=ratexmex:tensprod_d_f:nargs tensprod_d_f (1)
+%!error id=ratexmex:tensprod_d_f:badInput tensprod_d_f (int32 (1), 2)

@@ -154,3 +154,32 @@
 %   See also learning_nodata, learning_ls, kalman_learning.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!shared A1, A2, A3, Mx, args
+%! A1 = 0.3 * eye (2);  A2 = -eye (2);  A3 = [0.5 0.1; 0 0.3];  Mx = 0.1 * eye (2);
+%! args = @(gain, T, PLM0) {A1, A2, A3, Mx, eye(2), gain, [1; 2], eye(2), zeros(2, 1), PLM0, eye(2), 0, ...
+%!                         T, [1; 2], 0, [1; 2; 4]};
+
+%!test  # gain 0: the PLM stays, the law of motion is its T-map, the path repeats PLM0
+%! PLM0 = [0.2 0.05; 0 0.1];
+%! a = args (0, 30, PLM0);
+%! [PLM, T, R, nflag, PLMR, path] = learning_loop (a{:});
+%! M = -(A2 + A1 * PLM0);
+%! assert (PLM, PLM0);
+%! assert (T, M \ A3, 1e-14);
+%! assert (R, M \ Mx, 1e-14);
+%! assert ([nflag, size(path)], [0 3 30]);
+%! assert (path, repmat (PLM0([1; 2; 4]), 1, 30));
+
+%!test  # clear learning_loop starts its generator again: the same economy twice
+%! a = args (0.02, 200, zeros (2));
+%! clear learning_loop
+%! [PLM1, ~, ~, ~, ~, path1] = learning_loop (a{:});
+%! [PLM2, ~, ~, ~, ~, path2] = learning_loop (a{:});
+%! clear learning_loop
+%! [PLM3, ~, ~, ~, ~, path3] = learning_loop (a{:});
+%! assert (isequal (path1, path3) && ! isequal (path1, path2));
+%! assert (all (isfinite (path1(:))) && any (path1(:, end) != 0));
+
+%!error id=ratexmex:learning_loop:nargs learning_loop (1, 2, 3);
+%!error id=ratexmex:learning_loop:badInput learning_loop (0.3, -1, 0.5, 0.1, 1, 0.02, 1, 1, 0, 0, 1, 0, NaN, 1, 0, 1);

@@ -100,3 +100,33 @@
 %   See also learning_nodata, learning_loop, kalman_learning.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # one period against the steps written out: T-map, state, moments, least squares
+%! A1 = [0.3 0.1; 0 0.2];  A2 = -eye (2);  A3 = [0.5 0.1; 0 0.3];  Mx = [1 0; 0.2 1];
+%! PLM = [0.2 0.05; -0.1 0.1];  PLMR = [1 0.2; 0.2 0.8];  s = [0.1; -0.2];  gain = 0.05;
+%! e = [0.3; -0.4];
+%! [PLMn, T, R, rej, PLMRn, sn] = learning_ls (A1, A2, A3, Mx, e, eye (2), gain, 0, [1; 2], ...
+%!                                              eye (2), s, PLM, PLMR, 0);
+%! M0 = -(A1 * PLM + A2);
+%! tol = 1e-14;
+%! assert (T, M0 \ A3, tol);
+%! assert (R, M0 \ Mx, tol);
+%! assert (sn, T * s + R * e, tol);
+%! assert (PLMRn, PLMR + gain * (s * s' - PLMR), tol);
+%! assert (PLMn, PLM + gain * (PLMRn \ (s * (sn - PLM * s)'))', tol);
+%! assert (rej, 0);
+%! # the shocks inferred through Z (infer = 1) give the same period
+%! Zo = [1 0.5; -0.2 1];
+%! obs = Zo * (T * s + R * e);
+%! [PLM2, ~, ~, ~, ~, s2] = learning_ls (A1, A2, A3, Mx, obs, Zo, gain, 0, [1; 2], eye (2), s, PLM, PLMR, 1);
+%! assert (s2, sn, 1e-13);
+%! assert (PLM2, PLMn, 1e-13);
+
+%!test  # the projection facility: an update whose regressor block has a root >= 0.999 is rejected
+%! A1 = zeros (1);  A2 = -1;  A3 = 0.5;  Mx = 1;
+%! [PLMn, T, R, rej, PLMRn] = learning_ls (A1, A2, A3, Mx, 50, 1, 0.5, 0, 1, 1, 1, 0.9, 1, 0);
+%! assert (rej, 1);
+%! assert (isnan (T(1, 1)) && PLMn == 0.9 && PLMRn == 1);
+
+%!error id=ratexmex:learning_ls:nargs learning_ls (1, 2, 3);
+%!error id=ratexmex:learning_ls:badInput learning_ls (0.1, -1, 0.5, 1, 0, 1, 0.05, 0, 2, 1, 0, 0, 1, 0);

@@ -99,3 +99,35 @@
 %   See also learning_ls, learning_loop, kalman_learning.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # one period against the steps written out: shock rows one by one, the others jointly
+%! # states (g, u, y): the shocks g and u first, each regressed on its own lag; y on all three
+%! A1 = [0 0 0; 0 0 0; 0.2 0.1 0.3];  A2 = -eye (3);  A3 = [0.8 0 0; 0 0.5 0; 0 0 0];
+%! Mx = [0.5 0; 0 0.3; 0 0];
+%! PLM = [0.7 0 0; 0 0.4 0; 0.3 0.2 0.1];  PLMR = [1 0.1 0.2; 0.1 1 0; 0.2 0 1];
+%! s = [0.2; -0.1; 0.3];  e = [1; -0.5];  gain = 0.05;
+%! M = -(A2 + A1 * PLM);  T = M \ A3;  R = M \ Mx;
+%! [PLMn, Tn, Rn, rej, PLMRn, sn] = learning_nodata (A1, A2, A3, Mx, e, eye (3), T, R, gain, ...
+%!     [1; 2; 3], eye (3), s, PLM, PLMR, 0, 3, [1; 2]);
+%! tol = 1e-14;
+%! assert (sn, T * s + R * e, tol);
+%! P2 = PLMR + gain * (s * s' - PLMR);
+%! assert (PLMRn, P2, tol);
+%! Phi = PLM;
+%! for k = 1:2                                      # shock row k on its own lag s(k)
+%!   Phi(k, k) += gain * s(k) / P2(k, k) * (sn(k) - s(k) * PLM(k, k));
+%! endfor
+%! Phi(3, :) += gain * (P2 \ (s * (sn(3) - PLM(3, :) * s)))';
+%! assert (PLMn, Phi, tol);
+%! Mn = -(A2 + A1 * Phi);
+%! assert (Tn, Mn \ A3, tol);
+%! assert (Rn, Mn \ Mx, tol);
+%! assert (rej, 0);
+%! # the state given (infer = 1): the same update from the same new state
+%! [PLM1, ~, ~, ~, ~, s1] = learning_nodata (A1, A2, A3, Mx, sn, eye (3), T, R, gain, ...
+%!     [1; 2; 3], eye (3), s, PLM, PLMR, 1, 3, [1; 2]);
+%! assert (s1, sn);
+%! assert (PLM1, PLMn, tol);
+
+%!error id=ratexmex:learning_nodata:nargs learning_nodata (1, 2, 3);
+%!error id=ratexmex:learning_nodata:badInput learning_nodata (0.1, -1, 0.5, 1, 0, 1, 0.5, 1, 0.05, 2, 1, 0, 0, 1, 0, 1, 0);

@@ -241,7 +241,8 @@
 %!        15, 2,     "input 15 (truefwds) entry 1 is 2: the learned shock rows must be the first states and the first regressors, truefwds(i) = truenonzero_(i) = i for i = 1..1";
 %!        8,  eye(4), "input 8 (picknonzero) must be 2 by 4 (it is 4 by 4)";
 %!        11, 1,     "input 11 (PLM_R0) must be 2 by 2 (it is 1 by 1)";
-%!        9,  1,     "input 9 (states_0) must have at least 4 elements (it has 1)";
+%!        9,  1,     "input 9 (states_0) must have 4 elements, one per state (it has 1)";
+%!        9,  ones(5, 1), "input 9 (states_0) must have 4 elements, one per state (it has 5)";
 %!        14, [1 5], "input 14 (truefwd) entry 2 is 5: a learned row must be a state index between 1 and 4";
 %!        15, 3,     "input 15 (truefwds) entry 1 is 3: a shock row must be a state index and a regressor position between 1 and 2"};
 %! for b = bad'

@@ -192,7 +192,8 @@
 %! b = a;  b{9} = b{9}';   # the regressors as a row: the results of the column
 %! assert (isequal (run6 (@learning_ls, b), run6 (@learning_ls, a)));
 %! assert (bad (10, eye (4)), "input 10 (picknonzero) must be 3 by 4 (it is 4 by 4)");
-%! assert (bad (11, [1; 2]), "input 11 (states_old) must have at least 4 elements (it has 2)");
+%! assert (bad (11, [1; 2]), "input 11 (states_old) must have 4 elements, one per state (it has 2)");
+%! assert (bad (11, ones (5, 1)), "input 11 (states_old) must have 4 elements, one per state (it has 5)");
 %! assert (bad (13, eye (2)), "input 13 (PLM_R_old) must be 3 by 3 (it is 2 by 2)");
 %! assert (bad (7, []), "input 7 (gain) must not be empty");
 %! % given shocks: obs needs nshock elements, Z any number of rows

@@ -205,7 +205,8 @@
 %!        2,  eye(3),    "input 2 (A2) must be 4 by 4 (it is 3 by 3)";
 %!        8,  ones(4,1), "input 8 (R_old) must be 4 by 2 (it is 4 by 1)";
 %!        11, eye(2),    "input 11 (picknonzero) must be 2 by 4 (it is 2 by 2)";
-%!        12, [1 2],     "input 12 (states_old) must have at least 4 elements (it has 2)";
+%!        12, [1 2],     "input 12 (states_old) must have 4 elements, one per state (it has 2)";
+%!        12, ones(1, 5), "input 12 (states_old) must have 4 elements, one per state (it has 5)";
 %!        14, eye(3),    "input 14 (PLM_R_old) must be 2 by 2 (it is 3 by 3)";
 %!        5,  1,         "input 5 (obs) must have at least 2 elements, the shocks as input 15 (infer) is not 1 (it has 1)";
 %!        9,  [],        "input 9 (gain) must not be empty";

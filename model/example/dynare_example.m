@@ -151,7 +151,7 @@ function varargout = dynare_example (outdir, varargin)
   ylabel ('deviation from steady state (%)');
   title (sprintf ('Data: %d quarters of the NK economy under constant-gain learning (gain %.2f)', nper, gain_true));
   legend ('output gap y', 'inflation \pi', 'interest rate i', 'location', 'eastoutside');
-  res = save_plot (res, f, 'dynare_1_data.png');
+  res = nk_save_plot (res, f, 'dynare_1_data.png');
 
   %% 2. Maximum likelihood under rational expectations
   t = tic ();
@@ -160,7 +160,7 @@ function varargout = dynare_example (outdir, varargin)
   fmo = optimset ('TolX', 1e-6, 'TolFun', 1e-8, 'MaxFunEvals', 4000, 'MaxIter', 4000);
   [est, nll_est, flag] = fminsearch (nll_re, start, fmo);
   est(5:7) = abs (est(5:7));                      % standard deviations enter squared
-  se = sqrt (max (diag (inv (num_hessian (nll_re, est))), 0));
+  se = sqrt (max (diag (inv (nk_hessian (nll_re, est))), 0));
   res.re_estimate = est;
   res.re_se = se;
   res.re_nll = nll_est;
@@ -224,7 +224,7 @@ function varargout = dynare_example (outdir, varargin)
   else
     title ('Updates the projection facility rejected, at each gain: none');
   end
-  res = save_plot (res, f, 'dynare_2_learning_likelihood.png');
+  res = nk_save_plot (res, f, 'dynare_2_learning_likelihood.png');
 
   %% 4. Random-walk Metropolis under learning, one chain per core
   t = tic ();
@@ -299,7 +299,7 @@ function varargout = dynare_example (outdir, varargin)
   image (reshape (colours(1:nch, :), nch, 1, 3));
   set (gca, 'ytick', 1:nch, 'xtick', [], 'yaxislocation', 'right');
   title ('chain');
-  res = save_plot (res, f, 'dynare_3_traces.png');
+  res = nk_save_plot (res, f, 'dynare_3_traces.png');
 
   f = nk_figure ();
   styles = {'g-', 'r--', 'k:'};
@@ -334,7 +334,7 @@ function varargout = dynare_example (outdir, varargin)
   set (gca, 'position', [0.71, 0.3, 0.05, 0.4]);
   legend ('posterior (histogram)', 'true value', 'ML (step 2; the gain: step 3)', 'posterior mean', ...
           'location', 'west');
-  res = save_plot (res, f, 'dynare_4_posterior.png');
+  res = nk_save_plot (res, f, 'dynare_4_posterior.png');
 
   res.seconds.total = toc (t_all);
   fprintf ('\ndynare_example: %d plots written to %s (%.0f s)\n', numel (res.files), outdir, res.seconds.total);
@@ -413,23 +413,6 @@ function r = corr_lag1 (x)
   r = (x(1:end-1)' * x(2:end)) / (x' * x);
 end
 
-function Hs = num_hessian (f, x)
-% Central-difference Hessian of f at x.
-  n = numel (x);
-  h = 1e-4 * max (abs (x), 1);
-  Hs = zeros (n);
-  for i = 1:n
-    for j = i:n
-      ei = zeros (n, 1);
-      ei(i) = h(i);
-      ej = zeros (n, 1);
-      ej(j) = h(j);
-      Hs(i, j) = (f (x + ei + ej) - f (x + ei - ej) - f (x - ei + ej) + f (x - ei - ej)) / (4 * h(i) * h(j));
-      Hs(j, i) = Hs(i, j);
-    end
-  end
-end
-
 function s = curvature_sd (f, x)
 % The spread 1/sqrt(f'') of a one-dimensional negative log-likelihood at its
 % minimum x (a one-sided difference at a bound), 0.01 when it is flat.
@@ -450,14 +433,6 @@ function q = quantile_of (X, p)
 % The p-quantile of each column (the order statistic nearest to p).
   X = sort (X, 1);
   q = X(max (1, min (size (X, 1), round (p * size (X, 1)))), :);
-end
-
-function res = save_plot (res, f, name)
-  file = fullfile (res.outdir, name);
-  print (f, file, '-dpng', '-r100');
-  close (f);
-  res.files{end + 1} = file;
-  fprintf ('   plot: %s\n', file);
 end
 
 %!error id=ratexmex:dynare_example:badInput dynare_example (tempname (), 'Nonsense', 1)

@@ -8,11 +8,55 @@ function m = ratex_check_model (fname, m, names)
 %   both a variable and a shock), the matrices made full (no storage kinds of
 %   Octave's own) and the fields of the form put first in their order; false
 %   skips that, for models whose names were checked before.
+%
+%   names may also be a reference made by ratex_check_ref from a model checked
+%   before: the model must then have its counts of variables, shocks and
+%   observables and, where the reference holds names, the same names in the
+%   same order (else the error ratexmex:<fname>:badInput with the reference's
+%   text). A model of exactly the reference's form (doubles, H and obs_const
+%   columns or both rows, the names columns) passes in a few statements;
+%   anything else takes the checks of names false, which say what is wrong,
+%   and is compared with the reference after them.
 %   Errors carry the identifiers ratexmex:<fname>:badInput and
 %   ratexmex:<fname>:duplicateName.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
+  if (isstruct (names))
+    % A sampler's model, one per parameter vector: the rows, columns, ndims and
+    % class of the seven matrices and the three name lists in one table against
+    % the reference's, all values of the matrices in one column for realness,
+    % sparsity and finiteness, the names against the reference's in one
+    % comparison. Anything else (a missing field, another form) takes the checks
+    % that say what is wrong.
+    ref = names;
+    try
+      C = {m.A1, m.A2, m.A3, m.Mx, m.Zobs, m.H, m.obs_const, m.var_names, m.shock_names, m.obs_names};
+      form = [cellfun('size', C, 1); cellfun('size', C, 2); cellfun('ndims', C); cellfun('isclass', C, 'double')];
+      z = [C{1}(:); C{2}(:); C{3}(:); C{4}(:); C{5}(:); C{6}(:); C{7}(:)];
+      columns = all (all (form == ref.form));
+      ok = (columns || all (all (form == ref.form_rows))) && isreal (z) && ~ issparse (z) && ...
+           all (isfinite (z)) && all (C{6} >= 0) && ischar (m.name) && size (m.name, 1) <= 1;
+      if (ok && ~ isempty (ref.names))
+        ok = all (strcmp ([C{8}; C{9}; C{10}], ref.names));
+      end
+    catch
+      ok = false;
+    end
+    if (ok)
+      if (~ columns)
+        m.H = C{6}(:);
+        m.obs_const = C{7}(:);
+      end
+      return;
+    end
+    m = checked (fname, m, false, form_fields ());
+    if (~ (size (m.A1, 1) == ref.n && size (m.Mx, 2) == ref.k && size (m.Zobs, 1) == ref.p && ...
+           (isempty (ref.names) || all (strcmp ([m.var_names(:); m.shock_names(:); m.obs_names(:)], ref.names)))))
+      fail (fname, ref.text);
+    end
+    return;
+  end
   % The common case first, in few statements (a sampler checks a model at every
   % parameter vector): doubles of the right shapes, valid names. A field that is
   % missing, or anything else, goes to the checks below, which say what is wrong.
@@ -76,8 +120,6 @@ end
 function fields = form_fields ()
   fields = {'A1', 'A2', 'A3', 'Mx', 'var_names', 'shock_names', 'obs_names', 'Zobs', 'H', 'obs_const', 'name'};
 end
-
-
 
 function m = checked (fname, m, names, fields)
 % Every check in turn, with a message naming what is wrong; classes and storage

@@ -1,6 +1,7 @@
-function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, crit)
+function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, crit, pencil)
 %RATEX_RE_SOLVE  Rational-expectations law of motion of the structural form, by ratexsplit.
 %   [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, crit)
+%   [...] = ratex_re_solve (A1, A2, A3, Mx, crit, pencil)
 %
 %   A1*E x(t+1) + A2*x(t) + A3*x(t-1) + Mx*e(t) = 0 in companion form, with the
 %   n lagged variables predetermined and the n current ones free,
@@ -20,16 +21,18 @@ function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3,
 %   "singularModel", "qzFailure", "noStableSolution", "indeterminate",
 %   "rankFailure"). Unless info is 0, T and R are NaN. text says why; nstable
 %   counts the roots of modulus <= crit.
+%   pencil, from ratex_re_pencil (n, crit), holds the parts of the pencil that
+%   do not depend on the model, for calls that solve many models of n variables.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
   n = size (A1, 1);
-  k = size (Mx, 2);
-  I = eye (n);
-  O = zeros (n);
+  if (nargin < 6)
+    pencil = ratex_re_pencil (n, crit);
+  end
   state = warning ('off', 'ratexmex:ratexsplit:rankCondition');
   try
-    [F, P, moduli] = ratexsplit ([crit * I, O; crit * A2, crit * A1], [O, I; -A3, O], zeros (n, 1));
+    [F, P, moduli] = ratexsplit ([pencil.A; crit * A2, crit * A1], [pencil.B; -A3, pencil.O], pencil.v);
   catch err
     warning (state);
     rethrow (err);
@@ -39,7 +42,7 @@ function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3,
   moduli = moduli * crit;
   if (nstable ~= n)
     T = NaN (n);
-    R = NaN (n, k);
+    R = NaN (n, size (Mx, 2));
     if (nstable < n)
       [info, kind, what] = deal (3, 'noStableSolution', 'no stable equilibrium');
     else
@@ -56,11 +59,10 @@ function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3,
   T(:, ~ any (A3 ~= 0, 1)) = 0;
   X = A1 * T + A2;
   nT = norm (T, 1);
-  scale = norm (A1, 1) * nT * nT + norm (A2, 1) * nT + norm (A3, 1);
-  residual = norm (X * T + A3, 1) / max (scale, realmin);
+  residual = norm (X * T + A3, 1) / max (norm (A1, 1) * nT * nT + norm (A2, 1) * nT + norm (A3, 1), realmin);
   if (~ (residual <= sqrt (eps)))
     T = NaN (n);
-    R = NaN (n, k);
+    R = NaN (n, size (Mx, 2));
     if (~ any (F(:)) && ~ any (P(:)))
       info = 5;
       kind = 'rankFailure';
@@ -75,18 +77,18 @@ function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3,
     [info, kind, text] = singular_pencil (A1, A2, A3, info, kind, text);
     return;
   end
-  M = -X;
-  rc = rcond (M);
+  % M = -X: its reciprocal condition is X's, and M\Mx = X\(-Mx), to the bit.
+  rc = rcond (X);
   if (~ (rc > eps))
     info = 1;
     kind = 'singularModel';
     text = sprintf (['the model does not determine the current variables uniquely ', ...
                      '(A2 + A1*T is singular, reciprocal condition %.2g)'], rc);
     T = NaN (n);
-    R = NaN (n, k);
+    R = NaN (n, size (Mx, 2));
     return;
   end
-  R = M \ Mx;
+  R = X \ (-Mx);
   info = 0;
   text = '';
   kind = 'determinate';

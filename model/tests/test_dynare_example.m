@@ -7,18 +7,6 @@
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-%!function [w, h] = png_size (file)
-%!  ## width and height from the PNG signature and IHDR chunk; 0 x 0 if not a PNG
-%!  fid = fopen (file, "r");
-%!  b = fread (fid, 24, "uint8")';
-%!  fclose (fid);
-%!  w = 0; h = 0;
-%!  if (numel (b) == 24 && isequal (b(1:8), [137 80 78 71 13 10 26 10]) && isequal (char (b(13:16)), "IHDR"))
-%!    w = b(17:20) * 256 .^ (3:-1:0)';
-%!    h = b(21:24) * 256 .^ (3:-1:0)';
-%!  endif
-%!endfunction
-
 %!shared res, out, dir0, p_before, p_after, here_before, here_after
 %! if (isempty (which ("dynare")))
 %!   error ("the example needs Dynare 5.x on the path (Debian: apt-get install dynare)");
@@ -44,7 +32,7 @@
 %! assert (sort ({d(! [d.isdir]).name}), sort ([expect, {"notes.txt"}]));
 %! assert (fileread (fullfile (out, "notes.txt")), "mine");
 %! for k = 1:numel (expect)
-%!   [w, h] = png_size (fullfile (out, expect{k}));
+%!   [w, h] = tk_png_size (fullfile (out, expect{k}));
 %!   assert (isequal ([w h], [1000 550]), "%s: %d x %d, not a 1000 x 550 PNG", expect{k}, w, h);
 %!   d = dir (fullfile (out, expect{k}));
 %!   assert (d.bytes > 15000, "%s has only %d bytes: an empty plot?", expect{k}, d.bytes);

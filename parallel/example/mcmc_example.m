@@ -21,9 +21,13 @@ function out = mcmc_example (varargin)
   % Output: struct with chains (cell array of rwm_chain results), accept (rates),
   % rhat (1 by 2, for a and q), mean (posterior means) and plot (the PNG file).
   %
-  % Example (from the top of the tree, after a build)
-  %   addpath build/mex build/parallel parallel/example
-  %   mcmc_example ("Chains", 4, "Draws", 20000)
+  % With the modules and this folder on the path (after pkg load ratexmex, or
+  % addpath of a build's mex and parallel folders):
+  %
+  % Example (four chains, the trace plot in the temporary folder):
+  %     out = mcmc_example ("Chains", 4, "Draws", 5000, ...
+  %                         "Plot", fullfile (tempdir (), "mcmc_traces.png"));
+  %     out.rhat
 
   % SPDX-License-Identifier: BSD-3-Clause
 
@@ -81,23 +85,46 @@ function trace_plot (chains, file)
     graphics_toolkit ("gnuplot");
   endif
   f = figure ("visible", "off");
+  % 1000 by 600 pixels at 100 dots per inch
+  set (f, "paperunits", "inches", "paperposition", [0 0 10 6]);
   unwind_protect
-    names = {"a", "q"};
+    names = {"a (true 0.8)", "q (true 1)"};
+    truth = [0.8 1];
+    m = numel (chains);
+    n = rows (chains{1}.draws);
     for j = 1:2
       subplot (2, 1, j);
       hold on;
-      for k = 1:numel (chains)
-        plot (chains{k}.draws(:,j));
+      h = zeros (1, m);
+      for k = 1:m
+        h(k) = plot (chains{k}.draws(:,j), "linewidth", 1);
       endfor
+      yl = get (gca, "ylim");
+      plot ([1 n], truth([j j]), "k--", "linewidth", 2);
+      plot ([n n] / 2, yl, "k:", "linewidth", 2);
       hold off;
-      ylabel (names{j});
+      axis ([1 n yl]);
+      ylabel (names{j}, "fontsize", 12);
+      set (gca, "fontsize", 11);
       if (j == 1)
-        title (sprintf ("random-walk Metropolis, %d chains", numel (chains)));
+        title (sprintf ("Random-walk Metropolis: %d chains, each from its own start (dotted: end of burn-in, dashed: truth)", m), ...
+               "fontsize", 12);
+      else
+        % where the draws of q leave room: above them
+        legend (h, arrayfun (@(k) sprintf ("chain %d", k), 1:m, "UniformOutput", false), ...
+                "location", "northeast", "orientation", "horizontal");
       endif
     endfor
-    xlabel ("draw");
-    print (f, "-dpng", "-r80", file);
+    xlabel ("draw", "fontsize", 12);
+    print (f, "-dpng", "-r100", file);
   unwind_protect_cleanup
     close (f);
   end_unwind_protect
 endfunction
+
+%!test  # two short chains one after another: the fields, R-hat and rates in their ranges
+%! txt = evalc ('out = mcmc_example ("Chains", 2, "Draws", 400, "Workers", 0, "Plot", "");');
+%! assert (numel (out.chains), 2);
+%! assert (size (out.chains{1}.draws), [400 2]);
+%! assert (all (out.accept > 0 & out.accept < 1) && all (out.rhat > 0));
+%! assert (! isempty (strfind (txt, "acceptance rates")), txt);

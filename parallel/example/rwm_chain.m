@@ -12,6 +12,11 @@ function chain = rwm_chain (y, start, ndraws, step)
   % for a reproducible chain.
   % Output: struct with draws (ndraws by 2: a, q) and accepted (the share of
   % proposals accepted).
+  %
+  % Example (a chain of 2000 draws on simulated data):
+  %     randn ("state", 1);  y = filter (1, [1 -0.8], randn (200, 1)) + sqrt (0.5) * randn (200, 1);
+  %     c = rwm_chain (y, [0; 0], 2000, [0.05 0.2]);
+  %     c.accepted, mean (c.draws(1001:end, :))
 
   % SPDX-License-Identifier: BSD-3-Clause
 
@@ -39,3 +44,13 @@ function lp = log_post (y, theta)
   endif
   lp = -kalman_filter (y, a, 1, 1, q, 0.5, 0, 0, 1);
 endfunction
+
+%!test  # the draws follow the generators' states; a and q stay in their ranges
+%! y = sin ((1:100)');
+%! rand ("state", 1);  randn ("state", 1);
+%! c = rwm_chain (y, [0; 0], 300, [0.05 0.2]);
+%! rand ("state", 1);  randn ("state", 1);
+%! assert (isequal (rwm_chain (y, [0; 0], 300, [0.05 0.2]), c));
+%! assert (size (c.draws), [300 2]);
+%! assert (all (abs (c.draws(:, 1)) < 1) && all (c.draws(:, 2) > 0));
+%! assert (c.accepted > 0 && c.accepted < 1);

@@ -18,6 +18,11 @@
 %!  endif
 %!endfunction
 
+%!function s = quote (s)
+%!  # one word for the shell
+%!  s = ["'", strrep(s, "'", "'\\''"), "'"];
+%!endfunction
+
 %!function cases = ar_cases (n, seed)
 %!  randn ("seed", seed);
 %!  y = randn (60, 1);
@@ -26,7 +31,7 @@
 
 %!shared here
 %! here = fullfile (fileparts (which ("tk_run_test")), "..", "..", "parallel", "tests");
-%! addpath (fullfile (fileparts (which ("kalman_filter")), "..", "parallel"), here);
+%! addpath (fullfile (fileparts (which ("ratexsplit")), "..", "parallel"), here);
 
 %!test  # netcellfun over both hosts: the serial loop's results, in order; failed cases named
 %! c = connect_all ();
@@ -62,7 +67,7 @@
 %!     parcases (@(x) x, {1, 2}, "Hosts", hosts);
 %!     error ("no error raised");
 %!   catch err
-%!     assert (err.identifier, "ratexmex:parallel:no_tls", err.message);
+%!     assert (err.identifier, "ratexmex:parcases:noTls", err.message);
 %!   end_try_catch
 %! endif
 
@@ -75,26 +80,34 @@
 %!     parcases (@(x) x, {1, 2}, "Hosts", {hosts{1}, dead}, "Timeout", t);
 %!     error ("no error raised");
 %!   catch err
-%!     assert (err.identifier, "ratexmex:parallel:unreachable", err.message);
+%!     assert (err.identifier, "ratexmex:parcases:unreachable", err.message);
 %!     assert (! isempty (strfind (err.message, ["cannot reach host " dead])), err.message);
 %!   end_try_catch
 %!   assert (toc < t + 3, "an unreachable host took %g s with a timeout of %g s", toc, t);
 %! endfor
 
 %!test  # the process running a case on a host is killed: reported promptly, not a hang
-%! d = tempname (); mkdir (d); system (["chmod 777 " d]);   # the servers run as nobody
-%! c = connect_all ();
+%! # a private folder (mode 0700) that belongs to the servers' user, nobody, who
+%! # writes the pid file; the pid is signalled only if it runs on one of the hosts
+%! # (in the test's network namespaces)
+%! [st, d] = system ("mktemp -d");
+%! assert (st, 0, d);
+%! d = strtrim (d);
+%! c = [];
 %! unwind_protect
+%!   [st, out] = system (sprintf ("chown nobody %s", quote (d)));
+%!   assert (st, 0, out);
+%!   c = connect_all ();
 %!   cases = ar_cases (2, 3);
 %!   cases{2}.pidfile = fullfile (d, "pid"); cases{2}.wait = 60;
-%!   system (sprintf ("timeout 30 sh -c 'while [ ! -s %s ]; do sleep 0.1; done; kill -9 $(cat %s)' &", ...
-%!                    cases{2}.pidfile, cases{2}.pidfile));
+%!   system (sprintf ("bash %s %s netns %s > /dev/null 2>&1 &", quote (fullfile (here, "kill_case.sh")), ...
+%!                    quote (cases{2}.pidfile), getenv ("TK_CLUSTER_HOSTS")));
 %!   tic;
 %!   try
 %!     parcases (@par_test_case, cases, "Hosts", c, "Workers", 1, "Path", {here});
 %!     error ("no error raised");
 %!   catch err
-%!     assert (err.identifier, "ratexmex:parallel:host_failed", err.message);
+%!     assert (err.identifier, "ratexmex:parcases:hostFailed", err.message);
 %!   end_try_catch
 %!   assert (toc < 30, "the killed host process took %g s to report", toc);
 %! unwind_protect_cleanup

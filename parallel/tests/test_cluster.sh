@@ -30,7 +30,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-trap 'exit 1' INT TERM
+trap 'exit 1' HUP INT TERM
 
 ip netns add "$ns_c" 2> /dev/null || skip "cannot create network namespaces here"
 ip netns add "$ns_1"; ip netns add "$ns_2"

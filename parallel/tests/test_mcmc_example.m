@@ -6,7 +6,7 @@
 
 %!shared ex
 %! ex = fullfile (fileparts (which ("tk_run_test")), "..", "..", "parallel", "example");
-%! addpath (fullfile (fileparts (which ("kalman_filter")), "..", "parallel"), ex);
+%! addpath (fullfile (fileparts (which ("ratexsplit")), "..", "parallel"), ex);
 
 %!test  # parallel chains = serial chains; acceptance, R-hat and the PNG
 %! png = [tempname() ".png"];

@@ -15,10 +15,22 @@
 %!  cases = arrayfun (@(t) struct ("theta", t, "y", y), linspace (0.3, 0.95, n), "UniformOutput", false);
 %!endfunction
 
+%!function d = private_dir ()
+%!  # a folder of this user's alone (mode 0700), for the pid files of the kill tests
+%!  [st, d] = system ("mktemp -d");
+%!  assert (st, 0, d);
+%!  d = strtrim (d);
+%!endfunction
+
+%!function s = quote (s)
+%!  # one word for the shell
+%!  s = ["'", strrep(s, "'", "'\\''"), "'"];
+%!endfunction
+
 %!shared here
 %! # the layer as the build copies it beside the modules, the helpers from the source tree
 %! here = test_dir ();
-%! addpath (fullfile (fileparts (which ("kalman_filter")), "..", "parallel"), here);
+%! addpath (fullfile (fileparts (which ("ratexsplit")), "..", "parallel"), here);
 
 %!test  # 2 workers, 1 worker and the serial loop: the same results in the same order
 %! cases = ar_cases (9, 1);
@@ -79,25 +91,26 @@
 %!   parcases (@par_test_case, cases, "Workers", 2);
 %!   error ("no error raised");
 %! catch err
-%!   assert (err.identifier, "ratexmex:parallel:case_failed");
+%!   assert (err.identifier, "ratexmex:parcases:caseFailed");
 %!   assert (! isempty (strfind (err.message, "case 3 failed: case asked to fail")), err.message);
 %!   assert (! isempty (strfind (err.message, "2 of 7 cases failed")), err.message);
 %! end_try_catch
 
 %!test  # a worker killed in mid-case is reported as such, promptly; the next call works
-%! d = tempname (); mkdir (d);
+%! d = private_dir ();
 %! unwind_protect
 %!   cases = ar_cases (4, 4);
 %!   cases{2}.pidfile = fullfile (d, "pid"); cases{2}.wait = 60;
-%!   # kill the worker of case 2 (by its own process id) once it has started
-%!   system (sprintf ("timeout 30 sh -c 'while [ ! -s %s ]; do sleep 0.1; done; kill -9 $(cat %s)' &", ...
-%!                    cases{2}.pidfile, cases{2}.pidfile));
+%!   # kill the worker of case 2 (by its own process id, once it has started, and
+%!   # only if it is a worker of this session)
+%!   system (sprintf ("bash %s %s child-of %d > /dev/null 2>&1 &", quote (fullfile (here, "kill_case.sh")), ...
+%!                    quote (cases{2}.pidfile), getpid ()));
 %!   tic;
 %!   try
 %!     parcases (@par_test_case, cases, "Workers", 2);
 %!     error ("no error raised");
 %!   catch err
-%!     assert (err.identifier, "ratexmex:parallel:worker_died", err.message);
+%!     assert (err.identifier, "ratexmex:parcases:workerDied", err.message);
 %!   end_try_catch
 %!   assert (toc < 30, "the dead worker took %g s to report", toc);
 %!   r = parcases (@par_test_case, ar_cases (4, 4), "Workers", 2);
@@ -125,7 +138,7 @@
 %!   fclose (fid);
 %!   script = fullfile (d, "run.m");
 %!   fid = fopen (script, "w");
-%!   fprintf (fid, "addpath ('%s'); addpath ('%s', '%s', '%s');\n", d, fileparts (which ("kalman_filter")), ...
+%!   fprintf (fid, "addpath ('%s'); addpath ('%s', '%s', '%s');\n", d, fileparts (which ("ratexsplit")), ...
 %!            fileparts (which ("parcases")), here);
 %!   fputs (fid, "warning ('off', 'Octave:shadowed-function');\n");
 %!   fputs (fid, "c = {struct('theta', 0.5, 'y', (1:5)'), struct('theta', 0.7, 'y', (1:5)')};\n");
@@ -159,6 +172,18 @@
 %! learning_loop ("seed", 10);
 %! r = par_test_learning ([]);
 %! assert (isequal (r, r0{5}));
+
+%!test  # a function defined at the command line: refused for the workers, fine in a serial run
+%! eval ("function y = tk_cmdline_fn (x)\n  y = 2 * x;\nendfunction");
+%! assert (exist ("tk_cmdline_fn"), 103);
+%! assert (parcases (@tk_cmdline_fn, {1, 2}, "Workers", 0), {2, 4});
+%! try
+%!   parcases (@tk_cmdline_fn, {1, 2}, "Workers", 2);
+%!   error ("no error raised");
+%! catch err
+%!   assert (err.identifier, "ratexmex:parcases:badInput", err.message);
+%!   assert (! isempty (strfind (err.message, "tk_cmdline_fn) is defined at the command line")), err.message);
+%! end_try_catch
 
 %!error <Workers must be a non-negative integer> parcases (@(x) x, {1}, "Workers", -1)
 %!error <Workers must be a non-negative integer> parcases (@(x) x, {1}, "Workers", 1.5)

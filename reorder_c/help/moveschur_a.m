@@ -32,3 +32,15 @@
 %   See also moveschur_b, shiftschur.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # four warnings N*N, N*N, N, N and four N by N zero matrices
+%! warning ("off", "backtrace", "local");
+%! warning ("off", "quiet", "local");          # pkg test runs with quiet warnings
+%! out = evalc ("[S, T, Q, Z] = moveschur_a (magic (3), eye (3), 1, 2);");
+%! assert ({S, T, Q, Z}, repmat ({zeros(3)}, 1, 4));
+%! w = regexp (out, 'warning: (\d+) *\n', "tokens");
+%! assert (str2double ([w{:}]), [9 9 3 3]);
+
+%!warning id=ratexmex:moveschur_a:diagnostic [S, T, Q, Z] = moveschur_a (eye (2), eye (2), 1, 2);
+%!error id=ratexmex:moveschur_a:nargs [S, T, Q, Z] = moveschur_a (eye (2), eye (2), 1);
+%!error id=ratexmex:moveschur_a:badInput [S, T, Q, Z] = moveschur_a (eye (2), eye (3), 1, 2);

@@ -32,3 +32,15 @@
 %   See also moveschur_a, shiftschur.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # four warnings and four N by N zero matrices; the third and fourth inputs not read
+%! warning ("off", "backtrace", "local");
+%! warning ("off", "quiet", "local");          # pkg test runs with quiet warnings
+%! out = evalc ("[S, T, Q, Z] = moveschur_b (magic (4), eye (4), 'any', {});");
+%! assert ({S, T, Q, Z}, repmat ({zeros(4)}, 1, 4));
+%! w = regexp (out, 'warning: (\d+) *\n', "tokens");
+%! assert (str2double ([w{:}]), [16 16 4 4]);
+
+%!warning id=ratexmex:moveschur_b:diagnostic [S, T, Q, Z] = moveschur_b (eye (2), eye (2), [], []);
+%!error id=ratexmex:moveschur_b:nargs [S, T, Q] = moveschur_b (eye (2), eye (2), 1, 2);
+%!error id=ratexmex:moveschur_b:badInput [S, T, Q, Z] = moveschur_b (eye (2), ones (2, 3), 1, 2);

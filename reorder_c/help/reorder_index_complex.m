@@ -47,3 +47,28 @@
 %   See also reorder_index_real, reorder_thresh, shiftschur, gschur, ordqz.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # position ifst moved to ilst, the others shifted; the same pencil
+%! randn ("state", 32);
+%! n = 5;  A = randn (n);  B = randn (n);
+%! [S, T, Q, Z] = gschur (A, B, 1);
+%! mu = diag (T) ./ diag (S);
+%! for move = [5 1; 2 4; 3 3]'
+%!   [S2, T2, Q2, Z2] = reorder_index_complex (S, T, Q, Z, move(1), move(2));
+%!   tol = 100 * n * eps;
+%!   assert (norm (Q2*S2*Z2' - A, 1) < tol * norm (A, 1) && norm (Q2*T2*Z2' - B, 1) < tol * norm (B, 1));
+%!   assert (norm (Q2'*Q2 - eye (n), 1) < tol && norm (Z2'*Z2 - eye (n), 1) < tol);
+%!   assert (istriu (S2) && istriu (T2));
+%!   order = 1:n;  order(move(1)) = [];  order = [order(1:move(2)-1), move(1), order(move(2):end)];
+%!   assert (diag (T2) ./ diag (S2), mu(order), 1e-8 * max (abs (mu)));
+%! endfor
+
+%!test  # a position outside 1..N: the form comes back unchanged, with a warning
+%! S = diag ([1 2 3]);  T = eye (3);
+%! warning ("off", "ratexmex:reorder_index_complex:positionOutside", "local");
+%! [S2, T2, Q2, Z2] = reorder_index_complex (S, T, eye (3), eye (3), 4, 1);
+%! assert ({S2, T2, Q2, Z2}, {S, T, eye(3), eye(3)});
+
+%!warning id=ratexmex:reorder_index_complex:positionOutside [S, T, Q, Z] = reorder_index_complex (eye (2), eye (2), eye (2), eye (2), 3, 1);
+%!error id=ratexmex:reorder_index_complex:badInput [S, T, Q, Z] = reorder_index_complex (eye (2), eye (2), eye (2), eye (2), 0, 1);
+%!error id=ratexmex:reorder_index_complex:nargs [S, T, Q, Z] = reorder_index_complex (eye (2), eye (2), eye (2), eye (2), 1);

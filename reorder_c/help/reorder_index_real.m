@@ -50,3 +50,21 @@
 %   See also reorder_index_complex, gschurreal, ordqz.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # a 1 by 1 block moved past a 2 by 2 block (a conjugate pair) and back
+%! A = [0.4 0 0; 0 0.5 1; 0 -1 0.5];  B = eye (3);
+%! [S, T, Q, Z] = gschurreal (A, B, 1);       # the pair in rows 1-2, the root 2.5 in row 3
+%! for move = [3 1; 1 3]'
+%!   [S2, T2, Q2, Z2] = reorder_index_real (S, T, Q, Z, move(1), move(2));
+%!   assert (isreal (S2) && isreal (Q2));
+%!   assert (norm (Q2*S2*Z2' - A, 1) < 300 * eps && norm (Q2*T2*Z2' - B, 1) < 300 * eps);
+%!   assert (norm (Q2'*Q2 - eye (3), 1) < 300 * eps && norm (Z2'*Z2 - eye (3), 1) < 300 * eps);
+%!   assert (istriu (T2) && all (all (tril (S2, -2) == 0)));
+%!   # the root 2.5 first, the pair (moved as one) in rows 2 and 3
+%!   assert (S2(2, 1) == 0 && S2(3, 2) != 0);
+%!   assert (T2(1, 1) / S2(1, 1), 2.5, 1e-12);
+%! endfor
+
+%!warning id=ratexmex:reorder_index_real:positionOutside [S, T, Q, Z] = reorder_index_real (eye (3), eye (3), eye (3), eye (3), 1, 4);
+%!error id=ratexmex:reorder_index_real:badInput [S, T, Q, Z] = reorder_index_real (eye (2), eye (2), eye (2), eye (2), 1, 0);
+%!error id=ratexmex:reorder_index_real:nargs [S, T] = reorder_index_real (eye (2), eye (2), eye (2), eye (2), 1, 2);

@@ -49,3 +49,22 @@
 %   See also gschur, reorder_index_complex, reorder_thresh.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # the form of gschur (A, B, 1), then position ifst moved to ilst
+%! randn ("state", 31);
+%! n = 6;  A = randn (n);  B = randn (n);
+%! [S0, T0, Q0, Z0] = gschur (A, B, 1);
+%! mu0 = diag (T0) ./ diag (S0);
+%! for move = [1 4; 5 2; 3 3; 6 1]'
+%!   [S, T, Q, Z] = shiftschur (A, B, move(1), move(2));
+%!   tol = 100 * n * eps;
+%!   assert (norm (Q*S*Z' - A, 1) < tol * norm (A, 1) && norm (Q*T*Z' - B, 1) < tol * norm (B, 1));
+%!   assert (norm (Q'*Q - eye (n), 1) < tol && norm (Z'*Z - eye (n), 1) < tol);
+%!   assert (istriu (S) && istriu (T));
+%!   order = 1:n;  order(move(1)) = [];  order = [order(1:move(2)-1), move(1), order(move(2):end)];
+%!   assert (diag (T) ./ diag (S), mu0(order), 1e-8 * max (abs (mu0)));
+%! endfor
+
+%!warning id=ratexmex:shiftschur:positionOutside [S, T, Q, Z] = shiftschur (eye (3), diag ([1 2 3]), 5, 1);
+%!error id=ratexmex:shiftschur:nargs [S, T, Q, Z] = shiftschur (eye (2), eye (2), 1);
+%!error id=ratexmex:shiftschur:badInput [S, T, Q, Z] = shiftschur (eye (2), eye (3), 1, 2);

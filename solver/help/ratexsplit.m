@@ -91,3 +91,36 @@
 %   See also gschur, kalman_filter, varcov.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # a saddle-path model of known roots: the stable solution satisfies the model
+%! randn ("state", 41);
+%! m = 3;  n = 2 * m;
+%! V = randn (n);  A = randn (n) + 3 * eye (n);
+%! B = A * (V * diag ([0.3 -0.6 0.8 1.5 -2 3]) / V);
+%! [F, P, moduli] = ratexsplit (A, B, zeros (m, 1));
+%! assert (sort (moduli(1:m)), [0.3; 0.6; 0.8], 1e-10);
+%! assert (sort (moduli(m+1:n)), [1.5; 2; 3], 1e-10);
+%! X = [eye(m); F];
+%! assert (norm (A*X*P - B*X, 1) < 1e-12 * norm (A, 1) * norm (X, 1) * (1 + norm (P, 1)));
+%! assert (sort (abs (eig (P))), [0.3; 0.6; 0.8], 1e-10);
+
+%!test  # the examples' closed forms; the moduli take the shape of v
+%! [F, P, moduli] = ratexsplit (eye (2), [1.2 1; 0 0.9], zeros (1, 1));
+%! assert ([F P], [-0.3 0.9], 1e-14);
+%! assert (moduli, [0.9; 1.2], 1e-14);
+%! [F, P, moduli] = ratexsplit (eye (2), diag ([0.5 2]), zeros (1, 3));
+%! assert ([F P], [0 0.5], 1e-14);
+%! assert (moduli, [0.5 0 0; 2 0 0], 1e-14);
+
+%!test  # a singular block: the two rank-condition warnings, then zero F and P
+%! warning ("off", "backtrace", "local");
+%! warning ("off", "quiet", "local");          # pkg test runs with quiet warnings
+%! out = evalc ("[F, P, moduli] = ratexsplit (eye (2), diag ([2 0.5]), 1);");
+%! assert ([F P], [0 0]);
+%! assert (moduli, [0.5; 2], 1e-14);
+%! assert (! isempty (strfind (out, "Rank condition violated zt22")), out);
+
+%!warning id=ratexmex:ratexsplit:rankCondition [F, P, mo] = ratexsplit (eye (2), diag ([2 0.5]), 1);
+%!error id=ratexmex:ratexsplit:nargs [F, P] = ratexsplit (eye (2), eye (2), 1);
+%!error id=ratexmex:ratexsplit:badInput [F, P, mo] = ratexsplit (eye (2), eye (2), zeros (2, 1));
+%!error id=ratexmex:ratexsplit:badInput [F, P, mo] = ratexsplit (eye (4), eye (3), zeros (2, 1));

@@ -27,6 +27,16 @@ expect_error no-module-folder "no module to build for Octave" -DTK_SUBSYSTEMS=my
 expect_error unknown-subsystem "no subsystem 'solvers'" -DTK_SUBSYSTEMS="gschur;solvers"
 expect_error solver-without-gschur "solver needs gschur" -DTK_SUBSYSTEMS="solver;klmx"
 
+# A plain build for users: TK_BUILD_TESTS=OFF needs no GoogleTest (here none can be
+# found, and a target that still named GTest::gtest would stop the generation).
+"$cmake_bin" -S "$src" -B "$scratch/users" -DTK_BUILD_TESTS=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+  >"$scratch/users.log" 2>&1 || { echo "users: the configuration failed"; cat "$scratch/users.log"; exit 1; }
+if grep -rlE "gtest|GTest::" "$scratch/users" --include=link.txt --include=flags.make; then
+  echo "users: the build without tests links or includes GoogleTest"; exit 1
+fi
+echo "users: TK_BUILD_TESTS=OFF configures without GoogleTest"
+expect_error gtest-missing "GTest" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON
+
 # The order of TK_SUBSYSTEMS does not matter: ratexsplit is built after gschur.
 "$cmake_bin" -S "$src" -B "$scratch/order" -DTK_SUBSYSTEMS="solver;gschur" >"$scratch/order.log" 2>&1 ||
   { echo "order: the configuration failed"; cat "$scratch/order.log"; exit 1; }

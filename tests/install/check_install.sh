@@ -21,20 +21,18 @@ for pair in "mex:$name" "mex-compat32:$name-compat32"; do
   fi
 done
 
-# The parallel layer: the m-files of the build's parallel/ folder (also CMake's folder
-# for it, hence *.m only).
-if ! diff <(cd "$build/parallel" && ls *.m) <(cd "$prefix/$name-parallel" && ls *.m); then
-  echo "installed $prefix/$name-parallel differs from $build/parallel"
-  exit 1
-fi
-
-# The model layer: the m-files of the build's model/ folder and its private/ helpers.
-for sub in . private; do
-  if ! diff <(cd "$build/model/$sub" && ls *.m) <(cd "$prefix/$name-model/$sub" && ls *.m); then
-    echo "installed $prefix/$name-model/$sub differs from $build/model/$sub"
-    exit 1
-  fi
-done
+# The folders of m-files (parcases, the worked examples, the model layer;
+# tk_m_folders.txt lists them): the m-files of the build's folder and of its
+# private/ (also CMake's folder for it, hence *.m only) in <install folder name>-<folder>.
+while read -r m; do
+  for sub in . private; do
+    [ -d "$build/$m/$sub" ] || continue
+    if ! diff <(cd "$build/$m/$sub" && ls *.m) <(cd "$prefix/$name-$m/$sub" && ls *.m); then
+      echo "installed $prefix/$name-$m/$sub differs from $build/$m/$sub"
+      exit 1
+    fi
+  done
+done < "$build/tk_m_folders.txt"
 
 # Paths reach Octave through the environment, never inside the code it runs.
 cd "$prefix"

@@ -1,15 +1,18 @@
 % The help files: every module in the module folders has one beside it, with an H1
 % line naming the module; `help` shows it and `lookfor` finds it while the MEX file
-% is what runs; Contents.m lists every module; and every example in every help file
-% runs without an error.
+% is what runs; the same for every m-function of the m-file folders beside them
+% (parcases, the worked examples, the model layer); no help text shows the licence
+% line that follows it in the file, or the tests; Contents.m lists every module; and
+% every example in every help file runs without an error (those of the m-functions
+% run from the installed package, in tests/install/check_package.sh).
 %
 % Help files live in <subsystem>/help/<module>.m (help/compat32/<module>.m for a
 % compat32 build that behaves differently); CMake copies them beside the modules.
-% An example is the block of comment lines after a line "%   Example:" (or
+% An example is the block of help lines after a line "%   Example:" (or
 % "%   Example (what it shows):"), up to the first line, blank comment lines aside,
-% indented less than five spaces after the "%". It runs in a function of its own
-% with the module's folder as the current folder. Examples of modules that are not
-% built are skipped.
+% indented less than five spaces after the "%" (tk_help_examples). It runs in a
+% function of its own with the module's folder as the current folder. Examples of
+% modules that are not built are skipped.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -50,6 +53,24 @@
 %!  endfor
 %!endfunction
 
+%!function dirs = m_folders ()
+%!  ## The build's folders of m-files (tk_m_folders.txt names them).
+%!  build = env_dir ("TK_BUILD_DIR");
+%!  names = strsplit (strtrim (fileread (fullfile (build, "tk_m_folders.txt"))), "\n");
+%!  dirs = cellfun (@(n) fullfile (build, n), names, "UniformOutput", false);
+%!endfunction
+
+%!function check_help_text (name, file)
+%!  ## help NAME shows the help of FILE, and only that: not the licence line, not
+%!  ## the %!test blocks after it.
+%!  text = get_help_text (name);
+%!  assert (strncmpi (strtrim (text), name, numel (name)), "help %s shows: %s", name, text);
+%!  assert (isempty (strfind (text, "SPDX")), "help %s shows the licence line:\n%s", name, text);
+%!  assert (isempty (regexp (text, '^\s*!', "once", "lineanchors")), "help %s shows the tests:\n%s", name, text);
+%!  found = lookfor (name);
+%!  assert (any (strcmp (found, name)), "lookfor %s does not find %s", name, file);
+%!endfunction
+
 %!function names = module_names (folder)
 %!  f = dir (fullfile (folder, "*.mex"));
 %!  names = regexprep ({f.name}, '\.mex$', '');
@@ -75,15 +96,35 @@
 %!       assert (all (strncmp (lines(! cellfun ("isempty", lines)), "%", 1)),
 %!               "%s holds more than comments", file);
 %!       assert (! isempty (regexp (which (name), '\.mex$', "once")), "%s runs %s, not the MEX file", name, which (name));
-%!       text = get_help_text (name);
-%!       assert (strncmpi (strtrim (text), name, numel (name)), "help %s shows: %s", name, text);
-%!       found = lookfor (name);
-%!       assert (any (strcmp (found, name)), "lookfor %s does not find the module", name);
+%!       check_help_text (name, file);
 %!     endfor
 %!   unwind_protect_cleanup
 %!     cd (here);
 %!   end_unwind_protect
 %! endfor
+
+%!test  # every m-function beside the modules: help shows its help, lookfor finds it
+%! ## (their examples run from the installed package: tests/install/check_package.sh)
+%! p = path ();
+%! unwind_protect
+%!   dirs = m_folders ();
+%!   addpath (dirs{:});
+%!   for d = dirs
+%!     files = dir (fullfile (d{1}, "*.m"));
+%!     assert (! isempty (files), "no m-files in %s", d{1});
+%!     for i = 1:numel (files)
+%!       file = fullfile (d{1}, files(i).name);
+%!       [~, name] = fileparts (file);
+%!       if (strcmp (name, "Contents"))
+%!         continue;   # a folder's table of contents (help <folder>)
+%!       endif
+%!       assert (strcmp (which (name), file), "%s runs %s, not %s", name, which (name), file);
+%!       check_help_text (name, file);
+%!     endfor
+%!   endfor
+%! unwind_protect_cleanup
+%!   path (p);
+%! end_unwind_protect
 
 %!test  # Contents.m of each module folder lists its modules, and no others
 %! for folder = {env_dir("TK_MEX_DIR"), env_dir("TK_MEX_COMPAT32_DIR")}

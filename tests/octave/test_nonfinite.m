@@ -129,3 +129,16 @@
 %!     assert (isequal (S, T, Q, Z, zeros (2)));
 %!   endif
 %! endfor
+
+%!test  # a NaN threshold orders by nothing in particular: an error naming the stake
+%! calls = {"gschur",         @(s) gschur (eye (2), [2 0; 0 0.5], s),                          3;
+%!          "gschurreal",     @(s) gschurreal (eye (2), [2 0; 0 0.5], s),                      3;
+%!          "reorder_thresh", @(s) reorder_thresh (eye (2), diag ([2 0.5]), eye (2), eye (2), s), 5};
+%! for c = calls'
+%!   if (exist (c{1}) == 3)
+%!     msg = tk_errmsg (@() tk_call (4, c{2}, NaN));
+%!     assert (msg, sprintf ("input %d (stake) must be a number, not NaN", c{3}));
+%!     out = tk_call (4, c{2}, Inf);             # Inf is a threshold: everything leads
+%!     assert (all (isfinite (out{1}(:))));
+%!   endif
+%! endfor

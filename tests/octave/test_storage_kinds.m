@@ -4,12 +4,20 @@
 % and outputs, and with true copies of the inputs compared after each call
 % (tk_storage_child says what each call must give). Each module runs in a child
 % Octave process, so that a crash, or a corrupted heap that kills the process after
-% its calls, fails this test instead of ending the test runner.
+% its calls, fails this test instead of ending the test runner. With
+% TK_STORAGE_MODULE and TK_STORAGE_FOLDER set (ctest runs one test per module:
+% octave.storage_kinds.<target>) only that module's row runs, and it must have one.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
 %!test
 %! rows = tk_module_calls ();
+%! only = getenv ("TK_STORAGE_MODULE");
+%! if (! isempty (only))
+%!   where = getenv ("TK_STORAGE_FOLDER");
+%!   rows = rows(strcmp ({rows.name}, only) & strcmp ({rows.folder}, where));
+%!   assert (! isempty (rows), "tk_module_calls has no row for %s in %s/: add a valid call there", only, where);
+%! endif
 %! % The build folder: the parent of the module folder on the path.
 %! mexdir = "";
 %! for r = rows

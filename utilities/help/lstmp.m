@@ -25,3 +25,11 @@
 %   See also zeros.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # one to five n by n zero matrices, n = rows of A
+%! [X1, X2, X3, X4, X5] = lstmp (ones (3, 2), 7);
+%! assert ({X1, X2, X3, X4, X5}, repmat ({zeros(3)}, 1, 5));
+%! assert (lstmp (zeros (0, 4), 1), zeros (0));
+
+%!error id=ratexmex:lstmp:nargs X = lstmp (1);
+%!error id=ratexmex:lstmp:badInput X = lstmp (int8 (1), 1);

@@ -27,3 +27,14 @@
 %   See also mtimes.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # the product of mtimes, empty inner dimension included
+%! randn ("state", 71);
+%! A = randn (4, 3);  B = randn (3, 5);
+%! assert (matprod (A, B), A * B, 1e-14 * norm (A, 1) * norm (B, 1));
+%! assert (matprod ([1 2; 3 4], [5; 6]), [17; 39]);
+%! assert (matprod (zeros (2, 0), zeros (0, 3)), zeros (2, 3));
+%! assert (size (matprod (zeros (0, 2), ones (2, 3))), [0 3]);
+
+%!error id=ratexmex:matprod:nargs C = matprod (1);
+%!error id=ratexmex:matprod:badInput C = matprod (ones (2, 2), ones (3, 1));

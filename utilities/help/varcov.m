@@ -40,3 +40,19 @@
 %   See also kalman_filter, ratexsplit.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # the sum of PHI^j*Q*PHI^j' over the horizon, selected by Pi
+%! PHI = [0.9 0.1 0; 0 0.5 0.2; 0.1 0 0.3];  Pi = [1 0 0; 0.5 1 -1];  MSH = [1 0; 0.2 1; 0 0.5];
+%! Sigma = [1 0.3; 0.3 2];  Q = MSH * Sigma * MSH';
+%! for h = [0 1 2 7.9 40]
+%!   S = zeros (3);
+%!   for j = 0:floor (h) - 1
+%!     S += PHI^j * Q * (PHI^j)';
+%!   endfor
+%!   assert (varcov (PHI, Pi, MSH, Sigma, h), Pi * S * Pi', 1e-12 * max (1, norm (S, 1)));
+%! endfor
+%! assert (varcov (0.5, 1, 1, 1, 2), 1.25, 1e-15);
+
+%!error id=ratexmex:varcov:nargs V = varcov (1, 1, 1, 1);
+%!error <Covariance matrix must be square> V = varcov (1, 1, 1, [1 2], 2);
+%!error id=ratexmex:varcov:badInput V = varcov (1, 1, 1, 1, NaN);

@@ -1,7 +1,7 @@
 %GSCHUR  Complex QZ decomposition ordered by a threshold (32-bit build).
 %   [S, T, Q, Z] = gschur(A, B, stake)
 %
-%   This is the build in the mex-compat32 folder, which behaves as the 32-bit
+%   This is the build in the compat32 folder, which behaves as the 32-bit
 %   Linux module: an unordered QZ, then one threshold reordering.
 %
 %   Inputs:
@@ -38,7 +38,7 @@
 %     nargs        "Wrong number of outputs and/or inputs: remember to give stake
 %                  for reordering" unless 4 outputs and at least 3 inputs
 %     badInput     "Input matrices must be sqare and of same size"; an input that
-%                  is not a full double matrix or an empty stake (the message
+%                  is not a full double matrix or an empty or NaN stake (the message
 %                  names the input)
 %     outOfMemory  the work arrays cannot be allocated
 %
@@ -51,3 +51,25 @@
 %   See also gschurreal, reorder_thresh.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # the form of the pencil, the roots |mu| <= stake first; stake 0: the unordered QZ
+%! randn ("state", 12);
+%! for n = [2 6]
+%!   A = randn (n);  B = randn (n);
+%!   [S, T, Q, Z] = gschur (A, B, 1);
+%!   tol = 100 * n * eps;
+%!   assert (norm (Q*S*Z' - A, 1) < tol * norm (A, 1) && norm (Q*T*Z' - B, 1) < tol * norm (B, 1));
+%!   assert (norm (Q'*Q - eye (n), 1) < tol && norm (Z'*Z - eye (n), 1) < tol);
+%!   assert (istriu (S) && istriu (T));
+%!   mu = abs (diag (T) ./ diag (S));
+%!   assert (! any (diff (mu <= 1) > 0), "moduli %s", mat2str (mu', 4));
+%!   [S0, T0, Q0, Z0] = gschur (A, B, 0);
+%!   assert (norm (Q0*S0*Z0' - A, 1) < tol * norm (A, 1));
+%!   assert (sort (abs (diag (T0) ./ diag (S0))), sort (mu), 1e-10 * max (mu));
+%! endfor
+
+%!error <Input matrices must be sqare and of same size> [S, T, Q, Z] = gschur (eye (3), eye (2), 1);
+%!error id=ratexmex:gschur:nargs [S, T] = gschur (eye (2), eye (2), 1);
+
+%!test  # unload this build: pkg test goes on in the main folder, whose gschur has the same name
+%! clear -f gschur

@@ -1,7 +1,7 @@
 %GSCHURREAL  Ordered real QZ decomposition of a real pencil (32-bit build).
 %   [S, T, Q, Z] = gschurreal(A, B, stake)
 %
-%   This is the build in the mex-compat32 folder, which behaves as the 32-bit
+%   This is the build in the compat32 folder, which behaves as the 32-bit
 %   Linux module. It computes what the main build computes (see help there):
 %   orthogonal Q, Z with S = Q'*A*Z upper quasi-triangular and T = Q'*B*Z upper
 %   triangular, the eigenvalues with |alpha| / stake > |beta| first (a stake of 0
@@ -32,7 +32,7 @@
 %     nargs        "Wrong number of outputs (4) and/or inputs (3): remember to give
 %                  stake for reordering" unless 4 outputs and at least 3 inputs
 %     badInput     an input that is not a full double matrix, A or B not N by N,
-%                  an empty stake (the message names the input)
+%                  an empty or NaN stake (the message names the input)
 %     outOfMemory  the work arrays cannot be allocated
 %
 %   Example:
@@ -43,3 +43,18 @@
 %   See also gschur.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # the real form of the main build, the roots |mu| < 1 first
+%! randn ("state", 22);
+%! n = 6;  A = randn (n);  B = randn (n);
+%! [S, T, Q, Z] = gschurreal (A, B, 1);
+%! tol = 100 * n * eps;
+%! assert (norm (Q*S*Z' - A, 1) < tol * norm (A, 1) && norm (Q*T*Z' - B, 1) < tol * norm (B, 1));
+%! assert (istriu (T) && all (all (tril (S, -2) == 0)));
+%! assert (sort (abs (eig (T, S))), sort (abs (eig (B, A))), 1e-8);
+
+%!error <Wrong number of outputs \(4\) and/or inputs \(3\)> [S, T] = gschurreal (eye (2), eye (2), 1);
+%!error id=ratexmex:gschurreal:badInput [S, T, Q, Z] = gschurreal (eye (2), eye (3), 1);
+
+%!test  # unload this build: pkg test goes on in the main folder, whose gschurreal has the same name
+%! clear -f gschurreal

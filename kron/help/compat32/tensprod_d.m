@@ -1,7 +1,7 @@
 %TENSPROD_D  Kronecker product of two square matrices of one size (32-bit build).
 %   C = tensprod_d(A, B)
 %
-%   This is the build in the mex-compat32 folder, which behaves as the 32-bit
+%   This is the build in the compat32 folder, which behaves as the 32-bit
 %   Linux module: both inputs are taken as n by n, n = the number of rows of A.
 %   For matrices of other shapes use the tensprod_d of the main module folder.
 %
@@ -28,3 +28,16 @@
 %   See also tensprod_c, kron.
 
 % SPDX-License-Identifier: BSD-3-Clause
+
+%!test  # two n by n factors: the values of kron
+%! A = magic (4) / 7;  B = reshape (1:16, 4, 4) - 8;
+%! assert (tensprod_d (A, B), kron (A, B));
+%! assert (tensprod_d (A, eye (4)), kron (A, eye (4)));
+%! assert (size (tensprod_d (zeros (0, 0), zeros (0, 0))), [0 0]);
+
+%!error id=ratexmex:tensprod_d:badInput tensprod_d (ones (2, 3), ones (2, 2))
+%!error id=ratexmex:tensprod_d:badInput tensprod_d (ones (3, 3), ones (2, 2))
+%!error id=ratexmex:tensprod_d:nargs tensprod_d (ones (3, 3))
+
+%!test  # unload this build: pkg test goes on in the main folder, whose tensprod_d has the same name
+%! clear -f tensprod_d
