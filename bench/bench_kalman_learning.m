@@ -1,59 +1,88 @@
-function bench_kalman_learning ()
-  % kalman_learning against the same filter in plain Octave (ref_kalman_learning,
-  % tests/octave), learning every period, at (states, observables = shocks,
-  % regressors, periods) = (10, 3, 4, 200) and (40, 7, 9, 200). The compute bound is
-  % the flops of the periods (filter, prediction and learning step as the steps are
-  % fixed) at single-thread dgemm speed, measured in the same run by the time update
-  % of kalman_filter without observables (its two n x n products per period).
+function bench_kalman_learning (other)
+  % kalman_learning at (states, observables = shocks, regressors, periods) = (10, 3, 4,
+  % 200) and (40, 7, 9, 200), learning every period, on models whose data run all their
+  % periods (no breakdown: the benchmark stops with an error if the likelihood is the
+  % penalty 1e11), the rejected updates counted: the module against the same filter in
+  % plain Octave (ref_kalman_learning, tests/octave) and with learning off (the filter
+  % alone); the learning part (learning on less learning off) against its compute
+  % bound, the learning step's calls of one period (the steps of ls_learning_sep at
+  % these sizes, counted below) each priced at its time alone through the entry point
+  % the module calls (bench_linalg, in build/bench-mex: the kernels of mylib/small up to
+  % order 16, LAPACK and the BLAS above), rejected periods priced at the steps they run.
+  % OTHER (optional): the mex folder of another build (e.g. the commit before a change),
+  % whose kalman_learning is timed in the same turns.
 
   % SPDX-License-Identifier: BSD-3-Clause
 
+  if (nargin < 1)
+    other = "";
+  endif
   addpath (fullfile (fileparts (mfilename ("fullpath")), "..", "tests", "octave"));
+  kl_other = tk_other_build (other, "kalman_learning");
+  have_linalg = exist ("bench_linalg") == 3;
   sizes = [10 3 4 200; 40 7 9 200];
   for k = 1:rows (sizes)
     [n, ns, nreg, T] = deal (sizes(k,1), sizes(k,2), sizes(k,3), sizes(k,4));
-    a = model (n, ns, nreg, T, k);
+    a = model (n, ns, nreg, T, 1);
     [L, nrej] = kalman_learning (a{:});
-    [Lm, nm] = ref_kalman_learning (a{:});
+    [Lm, nm, guards] = ref_kalman_learning (a{:});
+    if (L == 1e11 || Lm == 1e11)
+      error ("bench_kalman_learning: the model at %d/%d/%d breaks down (penalty 1e11)", n, ns, nreg);
+    endif
     % side by side, in turns, against the machine's drifting load
-    off = a; off{18} = 1;
+    off = a;  off{18} = 1;
+    [tm, tr, to, tx] = deal (zeros (1, 5));
     for r = 1:5
       tm(r) = tk_time (@() two (@kalman_learning, a), 0.2);
       tr(r) = tk_time (@() two (@ref_kalman_learning, a), 0.2);
       to(r) = tk_time (@() two (@kalman_learning, off), 0.2);
-      tu(r) = tk_time (@() one (@kalman_filter, zeros (T, 0), a{2}, zeros (0, n), a{4}, a{5}, a{6}, a{7}, a{8}, 1), 0.2);
+      if (! isempty (kl_other))
+        tx(r) = tk_time (@() two (kl_other, a), 0.2);
+      endif
     endfor
-    [t_mod, t_ref, t_off, t_upd] = deal (median (tm), median (tr), median (to), median (tu));
+    [t_mod, t_ref, t_off, t_oth] = deal (min (tm), min (tr), min (to), min (tx));
     tk_report (sprintf ("kalman_learning %d/%d/%d/%d", n, ns, nreg, T), t_mod, t_ref, "m-code filter");
-    speed = T * 4 * n^3 / t_upd;
-    bound = T * period_flops (n, ns, nreg, n - nreg, min (ns, nreg)) / speed;
-    printf (["  dgemm %.1f GFlop/s; compute bound %.3f ms; module / bound %.2f; learning off %.3f ms; " ...
-             "%d rejections; |L - m-code| = %.1e\n"], speed / 1e9, 1e3 * bound, t_mod / bound, 1e3 * t_off, ...
-            nrej, abs (L - Lm));
+    printf ("  %d periods run, %d updates rejected (m-code: %d); |L - m-code| = %.1e; learning off %.3f ms\n", ...
+            T, nrej, nm, abs (L - Lm), 1e3 * t_off);
+    if (! isempty (kl_other))
+      printf ("  the other build: %.3f ms, %.2fx this build's time\n", 1e3 * t_oth, t_oth / t_mod);
+    endif
+    if (have_linalg)
+      % guards: 1 accepted, 2 rejected at the moment matrix, 3 kept at the T-map, 4 projection
+      full = sum (guards == 1 | guards == 4);
+      price = period_price (n, ns, nreg, n - nreg, full, sum (guards == 2), sum (guards == 3), sum (guards == 1));
+      learn = (t_mod - t_off) / T;
+      printf (["  learning part %.2f us per period; its compute bound %.2f us per period (the calls of the " ...
+               "periods as run, priced alone); learning part / bound %.2f\n"], 1e6 * learn, 1e6 * price / T, ...
+              learn / (price / T));
+    endif
   endfor
+  printf ("  (load average %s)\n", strtrim (fileread ("/proc/loadavg")));
 endfunction
 
-function L = one (f, varargin)
-  L = f (varargin{:});
+function p = period_price (n, ns, nreg, nfwd, full, moment, tmap, accepted)
+  % The learning step's calls over the periods (seconds): every period infers the
+  % shocks, moves the state and tests the moment matrix; `moment` of them stop there;
+  % the others learn the rows and test the T-map matrix, `tmap` stop there and `full`
+  % solve for the new ALM and run the projection test (priced at its norm bounds: the
+  % eigenvalues, which run only in the periods the bounds leave undecided, are not
+  % priced); `accepted` periods form the new R Qt R' (the filter's dgemm).
+  c = @(step, sz) bench_linalg (step, sz, "small");
+  b = @(step, sz) bench_linalg (step, sz, "lapack");
+  every = c ("matmul", [ns n n]) + c ("matmul", [ns n 1]) + c ("matmul", [ns n ns]) + c ("lu_factor", ns) ...
+          + c ("lu_solve", [ns 1]) + c ("matmul", [n ns 1]) + c ("matmul", [n n 1]) + c ("lu_factor", nreg) ...
+          + c ("lu_rcond", nreg);
+  rows = c ("matmul", [nfwd nreg 1]) + c ("lu_solve", [nreg nfwd]) + c ("matmul", [n n nreg]) ...
+         + c ("lu_factor", n) + c ("lu_rcond", n);
+  alm = c ("lu_solve", [n n]) + c ("lu_solve", [n ns]) + c ("moduli_below", nreg);
+  rqr = b ("matmul", [n ns ns]) + b ("matmul", [n ns n]);
+  periods = full + moment + tmap;
+  p = periods * every + (full + tmap) * rows + full * alm + accepted * rqr;
 endfunction
 
 function r = two (f, a)
   [r1, r2] = f (a{:});
   r = [r1 r2];
-endfunction
-
-function f = period_flops (n, p, nreg, nfwd, nfwds)
-  % One period: p scalar updates, the prediction, and the learning step (shock
-  % inference, state, moments and their condition estimate, the joint rows, the
-  % T-map and its condition estimate, two solves, the moduli of the regressor block,
-  % the accepted PLM and R Qt R').
-  filter = p * (4 * n^2 + 6 * n) + 4 * n^3 + 3 * n^2;
-  infer = 2 * p * n^2 + 2 * p * n + 2 * p * n * p + 2 / 3 * p^3 + 2 * p^2 + 2 * n * p + 2 * n^2;
-  moments = 3 * nreg^2 + 2 / 3 * nreg^3 + 10 * nreg^2;
-  rows = 6 * nfwd * nreg + 2 / 3 * nreg^3 + 2 * nreg^2 * nfwd;
-  tmap = 4 * n^2 * nreg + n^2 + 2 / 3 * n^3 + 10 * n^2 + 4 / 3 * n^3 + 2 * n^3 + 2 * n^2 * p;
-  accept = 10 * nreg^3 + 2 * n^2 * nreg + 2 * n * p^2 + 2 * n^2 * p;
-  f = filter + infer + moments + rows + tmap + accept;
 endfunction
 
 function a = model (n, ns, nreg, T, seed)

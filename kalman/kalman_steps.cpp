@@ -4,15 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "mylib/core/vector_clones.hpp"
 #include "mylib/lapack/lapack.hpp"
-
-// Loops over whole columns are compiled for several instruction sets and the widest
-// the processor supports is chosen when the module loads (GCC and Clang on x86).
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
-#define TK_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define TK_VECTOR_CLONES
-#endif
 
 namespace tk::kalman {
 

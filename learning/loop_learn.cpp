@@ -51,25 +51,28 @@ LoopLearnResult loop_learn(const LoopLearnIn& in, const LoopLearnOut& out, LoopW
 
   // Every array of the simulation is sized here, before the first period.
   size_work([&] {
-    w.states.resize(nstate);
-    w.states_w.resize(nstate);
-    w.plm_w.resize(nn);
-    w.plm_r.resize(checked_mul(nreg, nreg));
-    w.plm_r_w.resize(checked_mul(nreg, nreg));
-    w.t.resize(nn);
-    w.r.resize(checked_mul(nstate, nshock));
+    for (int b = 0; b < 2; ++b) {
+      w.states[b].resize(nstate);
+      w.plm[b].resize(nn);
+      w.plm_r[b].resize(checked_mul(nreg, nreg));
+      w.t[b].resize(nn);
+      w.r[b].resize(checked_mul(nstate, nshock));
+    }
     w.eps.resize(nshock);
     w.rec.resize(nkept);
   });
   for (idx i = 0; i < nkept; ++i) w.rec[i] = static_cast<idx>(in.recidx.data[i]) - 1;
 
-  // The state, PLM and moment matrix in force, and the ALM T, R in force.
-  const MatrixView<double> t(w.t.data(), nstate, nstate), r(w.r.data(), nstate, nshock);
-  const MatrixView<double> plm_w(w.plm_w.data(), nstate, nstate);
-  const MatrixView<double> plm_r(w.plm_r.data(), nreg, nreg), plm_r_w(w.plm_r_w.data(), nreg, nreg);
-  if (nstate > 0) std::memcpy(w.states.data(), in.states_0.data, sizeof(double) * static_cast<std::size_t>(nstate));
-  copy(in.plm0, out.plm_new);
-  copy(in.plm_r0, plm_r);
+  // Two of each: the state, PLM, moment matrix and ALM in force (cur) and the ones a
+  // period writes (next); an accepted period's become the ones in force by a swap.
+  // The state moves in every period; last: where the last period wrote T_new, R_new.
+  struct Slot {
+    double *states, *plm, *plm_r, *t, *r;
+  } cur{w.states[0].data(), w.plm[0].data(), w.plm_r[0].data(), w.t[0].data(), w.r[0].data()},
+      next{w.states[1].data(), w.plm[1].data(), w.plm_r[1].data(), w.t[1].data(), w.r[1].data()};
+  if (nstate > 0) std::memcpy(cur.states, in.states_0.data, sizeof(double) * static_cast<std::size_t>(nstate));
+  copy(in.plm0, MatrixView<double>(cur.plm, nstate, nstate));
+  copy(in.plm_r0, MatrixView<double>(cur.plm_r, nreg, nreg));
   set_zero(out.plm_path);
   set_zero(out.t_new);
   set_zero(out.r_new);
@@ -83,55 +86,75 @@ LoopLearnResult loop_learn(const LoopLearnIn& in, const LoopLearnOut& out, LoopW
   period.a3 = in.a3;
   period.mx = in.mx;
   period.obs = ConstView<double>(w.eps.data(), nshock, 1);
-  period.t_old = t;
-  period.r_old = r;
   period.truenonzero = in.truenonzero;
   period.picknonzero = in.picknonzero;
-  period.states_old = ConstView<double>(w.states.data(), nstate, 1);
-  period.plm_old = out.plm_new;
-  period.plm_r_old = plm_r;
   period.infer = 0.0;
   period.truefwd = in.truefwd;
   period.truefwds = in.truefwds;
-  const LearningSepOut period_out{plm_w, out.t_new, out.r_new, plm_r_w, w.states_w.data()};
+  LearningSepOut period_out;
+  auto bind = [&] {
+    period.t_old = ConstView<double>(cur.t, nstate, nstate);
+    period.r_old = ConstView<double>(cur.r, nstate, nshock);
+    period.states_old = ConstView<double>(cur.states, nstate, 1);
+    period.plm_old = ConstView<double>(cur.plm, nstate, nstate);
+    period.plm_r_old = ConstView<double>(cur.plm_r, nreg, nreg);
+    period_out = LearningSepOut{MatrixView<double>(next.plm, nstate, nstate), MatrixView<double>(next.t, nstate, nstate),
+                                MatrixView<double>(next.r, nstate, nshock), MatrixView<double>(next.plm_r, nreg, nreg),
+                                next.states};
+  };
+  bind();
   prepare_learning(LearningVariant::NoData, period, period_out, w.period);
   w.period.notes.clear();
 
-  // The ALM of PLM0: M0 = -(A2 + A1 PLM0), T = M0 \ A3, R = M0 \ Mx
+  // The ALM of PLM0: M0 = -(A2 + A1 PLM0), T = M0 \ A3, R = M0 \ Mx (one factorisation)
   LoopLearnResult res;
+  const Kernels kernels = w.period.kernels;
+  LuFactors& lu = w.period.lu_m;
   const MatrixView<double> m0(w.period.m.data(), nstate, nstate);
-  mymatmul(in.a1, in.plm0, m0);
+  matmul(in.a1, in.plm0, m0, kernels);
   for (idx j = 0; j < nstate; ++j) {
     for (idx i = 0; i < nstate; ++i) m0(i, j) = -(in.a2(i, j) + m0(i, j));
   }
-  if (rcondf(m0, &w.period.rcond) <= kLearnCondBound) {
+  lu_factor(m0, lu, kernels);
+  if (lu_rcond(lu) <= kLearnCondBound) {
+    copy(ConstView<double>(cur.plm, nstate, nstate), out.plm_new);
     res.nflagged = 1.0;
     res.notes = w.period.notes;
     return res;
   }
-  w.period.notes.note_solve(solve_lapack(m0, in.a3, t, &w.period.lu));
-  w.period.notes.note_solve(solve_lapack(m0, in.mx, r, &w.period.lu));
+  w.period.notes.note_solve(lu_solve(lu, in.a3, MatrixView<double>(cur.t, nstate, nstate)));
+  w.period.notes.note_solve(lu_solve(lu, in.mx, MatrixView<double>(cur.r, nstate, nshock)));
 
+  const double* last_t = nullptr;
+  const double* last_r = nullptr;
   for (idx p = 1; p <= periods; ++p) {
     period.gain = in.gain >= 0.0 || std::isnan(in.gain) ? in.gain : 1.0 / (static_cast<double>(p) + 1.0);
     for (idx i = 0; i < nshock; ++i) w.eps[i] = gen.draw();
+    bind();
     const double flag = learn_period(period, period_out, w.period);
+    last_t = next.t;
+    last_r = next.r;
     // The state always moves; a flagged period's update is discarded.
-    if (nstate > 0) std::memcpy(w.states.data(), w.states_w.data(), sizeof(double) * static_cast<std::size_t>(nstate));
+    std::swap(cur.states, next.states);
     if (flag != 0.0 || std::isnan(flag)) {
       res.nflagged += flag;
     } else {
-      copy(ConstView<double>(plm_w), out.plm_new);
-      copy(ConstView<double>(plm_r_w), plm_r);
-      copy(ConstView<double>(out.t_new), t);
-      copy(ConstView<double>(out.r_new), r);
+      std::swap(cur.plm, next.plm);
+      std::swap(cur.plm_r, next.plm_r);
+      std::swap(cur.t, next.t);
+      std::swap(cur.r, next.r);
     }
-    for (idx i = 0; i < nkept; ++i) out.plm_path(i, p - 1) = out.plm_new(w.rec[i] % nstate, w.rec[i] / nstate);
-    if (keep_states) std::copy_n(w.states.data(), nstate, out.state_path.col(p - 1));
+    for (idx i = 0; i < nkept; ++i) out.plm_path(i, p - 1) = cur.plm[w.rec[i]];
+    if (keep_states) std::copy_n(cur.states, nstate, out.state_path.col(p - 1));
     if (keep_shocks) std::copy_n(w.eps.data(), nshock, out.shock_path.col(p - 1));
   }
 
-  copy(ConstView<double>(plm_r), out.plm_r_new);
+  copy(ConstView<double>(cur.plm, nstate, nstate), out.plm_new);
+  copy(ConstView<double>(cur.plm_r, nreg, nreg), out.plm_r_new);
+  if (last_t != nullptr) {
+    copy(ConstView<double>(last_t, nstate, nstate), out.t_new);
+    copy(ConstView<double>(last_r, nstate, nshock), out.r_new);
+  }
   res.notes = w.period.notes;
   return res;
 }

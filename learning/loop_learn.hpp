@@ -58,10 +58,10 @@ struct LoopLearnResult {
 // Work arrays of one simulation, sized once before the first period.
 struct LoopWork {
   LearningWork period;
-  Buffer<double> states, states_w;  // nstate: the state in force, the period's new state
-  Buffer<double> plm_w;             // nstate x nstate: the period's PLM
-  Buffer<double> plm_r, plm_r_w;    // nreg x nreg: the moment matrix in force, the period's
-  Buffer<double> t, r;              // the ALM in force: nstate x nstate, nstate x nshock
+  // Two of each (the values in force and the period's new ones): the state (nstate),
+  // the PLM (nstate x nstate), the moment matrix (nreg x nreg), the ALM T (nstate x
+  // nstate) and R (nstate x nshock).
+  Buffer<double> states[2], plm[2], plm_r[2], t[2], r[2];
   Buffer<double> eps;               // nshock
   Buffer<idx> rec;                  // positions into the PLM of the recorded coefficients
 };

@@ -60,9 +60,13 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
     w.z.resize(nreg);
     w.err.resize(n);
     w.zy.resize(checked_mul(nreg, k));
-    w.w.resize(checked_mul(nreg, nreg));
-    w.moduli.resize(nreg);
+    w.pick.src.resize(n);
+    w.lu_m.reserve(n);
+    w.lu_r.reserve(nreg);
+    w.lu_z.reserve(infer ? ns : 0);
+    w.proj.reserve(nreg);
   });
+  const Kernels kernels = w.kernels;
   for (idx j = 0; j < nreg; ++j) w.reg[j] = learning_position(in.truenonzero.data, j, n, "truenonzero_", what);
   const idx* ix = w.reg.data();
   const double* s_old = in.states_old.data;
@@ -89,46 +93,51 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
     return st;
   };
 
-  // The T-map of the PLM in force, M0 = -(A1 Phi pick + A2), must be invertible.
-  mymatmul(in.a1, phi, a1phi);
-  mymatmul(a1phi, in.picknonzero, m0);
+  // The T-map of the PLM in force, M0 = -(A1 Phi pick + A2), must be invertible; its
+  // factors serve both solves.
+  matmul(in.a1, phi, a1phi, kernels);
+  w.pick.read(in.picknonzero);
+  times_pick(a1phi, in.picknonzero, w.pick, m0, kernels);
   for (idx j = 0; j < n; ++j)
     for (idx i = 0; i < n; ++i) m0(i, j) = -(m0(i, j) + in.a2(i, j));
-  if (rcondf(m0, &w.rc) <= kLsCondBound) return reject(LsGuard::TMap);
+  lu_factor(m0, w.lu_m, kernels);
+  if (lu_rcond(w.lu_m) <= kLsCondBound) return reject(LsGuard::TMap);
 
   // The ALM of the PLM in force: T = M0^-1 A3, R = M0^-1 Mx
-  st.notes.note_solve(solve_lapack(m0, in.a3, out.t_alm, &w.lu));
-  st.notes.note_solve(solve_lapack(m0, in.mx, out.r_alm, &w.lu));
+  st.notes.note_solve(lu_solve(w.lu_m, in.a3, out.t_alm));
+  st.notes.note_solve(lu_solve(w.lu_m, in.mx, out.r_alm));
 
   // The shocks: eps = (Z R)^-1 (obs - Z (T s)), or given
   double* x1 = w.x1.data();
   double* eps = w.eps.data();
-  mymatmul(out.t_alm, ConstView<double>(s_old, n, 1), MatrixView<double>(x1, n, 1));
+  matmul(out.t_alm, ConstView<double>(s_old, n, 1), MatrixView<double>(x1, n, 1), kernels);
   if (infer) {
     double* innov = w.innov.data();
-    mymatmul(in.z, ConstView<double>(x1, n, 1), MatrixView<double>(innov, nobs, 1));
+    matmul(in.z, ConstView<double>(x1, n, 1), MatrixView<double>(innov, nobs, 1), kernels);
     for (idx i = 0; i < nobs; ++i) innov[i] = in.obs.data[i] - innov[i];
     MatrixView<double> zr(w.zr.data(), nobs, ns);
-    mymatmul(in.z, out.r_alm, zr);
-    st.notes.note_solve(solve_lapack(zr, ConstView<double>(innov, ns, 1), MatrixView<double>(eps, ns, 1), &w.lu));
+    matmul(in.z, out.r_alm, zr, kernels);
+    lu_factor(zr, w.lu_z, kernels);
+    st.notes.note_solve(lu_solve(w.lu_z, ConstView<double>(innov, ns, 1), MatrixView<double>(eps, ns, 1)));
   } else {
     for (idx i = 0; i < ns; ++i) eps[i] = in.obs.data[i];
   }
 
   // The state moves with that ALM: s_new = T s + R eps
   for (idx i = 0; i < n; ++i) out.states_new[i] = x1[i];
-  blas::gemm<double>(Op::NoTrans, Op::NoTrans, 1.0, out.r_alm, ConstView<double>(eps, ns, 1), 1.0,
-                     MatrixView<double>(out.states_new, n, 1));
+  matmul_add(out.r_alm, ConstView<double>(eps, ns, 1), MatrixView<double>(out.states_new, n, 1), kernels);
 
-  // The moments R_new = R_old + gain (z z' - R_old) must be invertible.
+  // The moments R_new = R_old + gain (z z' - R_old) must be invertible; their factors
+  // serve the solve of the learned rows.
   for (idx j = 0; j < nreg; ++j)
     for (idx i = 0; i < nreg; ++i)
       out.plm_r_new(i, j) = in.plm_r_old(i, j) + in.gain * (z[i] * z[j] - in.plm_r_old(i, j));
-  if (rcondf(out.plm_r_new, &w.rc) <= kLsCondBound) return reject(LsGuard::Moments);
+  lu_factor(out.plm_r_new, w.lu_r, kernels);
+  if (lu_rcond(w.lu_r) <= kLsCondBound) return reject(LsGuard::Moments);
 
   // The forecast errors err = s_new - Phi z, less the shocks when rows are fixed
   double* err = w.err.data();
-  mymatmul(phi, ConstView<double>(z, nreg, 1), MatrixView<double>(err, n, 1));
+  matmul(phi, ConstView<double>(z, nreg, 1), MatrixView<double>(err, n, 1), kernels);
   for (idx i = 0; i < n; ++i) err[i] = out.states_new[i] - err[i];
   if (nfixed > 0)
     for (idx i = 0; i < ns; ++i) err[i] -= eps[i];
@@ -138,25 +147,22 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
     MatrixView<double> zy(w.zy.data(), nreg, k);
     for (idx i = 0; i < k; ++i)
       for (idx j = 0; j < nreg; ++j) zy(j, i) = z[j] * err[nfixed + i];
-    st.notes.note_solve(solve_lapack(out.plm_r_new, zy, zy, &w.lu));
+    st.notes.note_solve(lu_solve(w.lu_r, zy, zy));
     for (idx j = 0; j < nreg; ++j)
       for (idx i = 0; i < k; ++i) phi(nfixed + i, j) += in.gain * zy(j, i);
   }
 
-  // The projection facility on the updated regressor block W = Phi(idx, :)
-  double lambda = kLearnEmptyMax;
+  // The projection facility on the updated regressor block W = Phi(idx, :): reject
+  // when its largest eigenvalue modulus is 0.999 or more (with no regressors, never).
   if (nreg > 0) {
-    MatrixView<double> wb(w.w.data(), nreg, nreg);
+    MatrixView<double> wb(w.proj.w.data(), nreg, nreg);
     for (idx j = 0; j < nreg; ++j)
       for (idx i = 0; i < nreg; ++i) wb(i, j) = phi(ix[i], j);
-    st.notes.note_eig(abseig(wb, w.moduli.data(), &w.eig));
-    for (idx i = 0; i < nreg; ++i)
-      if (w.moduli[i] > lambda) lambda = w.moduli[i];  // a NaN modulus never becomes the maximum
+    if (projection_reaches(wb, kLearnProjectionBound, w.proj, st.notes, kernels)) return reject(LsGuard::Projection);
   }
-  if (lambda >= kLearnProjectionBound) return reject(LsGuard::Projection);
 
   // Accepted: PLM_new = Phi pick
-  mymatmul(phi, in.picknonzero, out.plm_new);
+  times_pick(phi, in.picknonzero, w.pick, out.plm_new, kernels);
   return st;
 }
 

@@ -68,13 +68,18 @@ struct LsLearningStatus {
   LearningNotes notes;
 };
 
-// Work arrays of one call; a caller that learns every period keeps one.
+// Work arrays of one call; a caller that learns every period keeps one. The linear
+// algebra is carried out as in ls_learning_sep (see ls_learning_sep.hpp: one
+// factorisation per matrix, picknonzero placed as a selection, the projection test
+// from norm bounds where they decide it, the kernels of mylib/small at orders up to
+// 16); kernels = Kernels::Lapack runs every step in LAPACK and the BLAS.
 struct LsLearningWork {
   Buffer<idx> reg;
-  Buffer<double> phi, a1phi, m0, x1, innov, zr, eps, z, err, zy, w, moduli;
-  LuWork<double> lu;
-  RcondWork rc;
-  AbseigWork eig;
+  PickForm pick;
+  Buffer<double> phi, a1phi, m0, x1, innov, zr, eps, z, err, zy;
+  LuFactors lu_m, lu_r, lu_z;  // M0, the new moment matrix, Z R (inferring)
+  ProjectionWork proj;
+  Kernels kernels = Kernels::Small;
 };
 
 // A count held as a double that must be a whole number in lo..hi.

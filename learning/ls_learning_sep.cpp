@@ -130,10 +130,6 @@ void LearningWork::resize(idx nstate_, idx nshock_, idx nreg_, idx ninfer, idx n
       return a * b;
     };
     if (nstate_ < 0 || nshock_ < 0 || nreg_ < 0 || ninfer < 0 || nfwd < 0 || nfwds < 0) throw Error(what);
-    // The solves and condition estimates: the T-map (nstate), the shock inference
-    // (nshock) and the moment matrix (nreg).
-    idx nmax = nstate_ > nshock_ ? nstate_ : nshock_;
-    if (nreg_ > nmax) nmax = nreg_;
     ind.reg.resize(nreg_);
     ind.fwd.resize(nfwd);
     ind.sh.resize(nfwds);
@@ -146,8 +142,7 @@ void LearningWork::resize(idx nstate_, idx nshock_, idx nreg_, idx ninfer, idx n
     zz.resize(mul(nreg_, nreg_));
     a1phi.resize(mul(nstate_, nreg_));
     m.resize(mul(nstate_, nstate_));
-    w.resize(mul(nreg_, nreg_));
-    moduli.resize(nreg_);
+    pick.src.resize(nstate_);
     c.resize(nfwds);
     rs.resize(mul(nfwds, nfwds));
     ys.resize(nfwds);
@@ -161,20 +156,22 @@ void LearningWork::resize(idx nstate_, idx nshock_, idx nreg_, idx ninfer, idx n
     endo.e.resize(nfwd);
     endo.o.resize(mul(nreg_, nfwd));
     endo.x.resize(mul(nreg_, nfwd));
-    endo.lu.a.resize(mul(nreg_, nreg_));
-    endo.lu.ipiv.resize(nreg_);
-    lu.a.resize(mul(nmax, nmax));
-    lu.ipiv.resize(nmax);
-    rcond.a.resize(mul(nmax, nmax));
-    rcond.work.resize(mul(4, nmax < 1 ? 1 : nmax));
-    rcond.ipiv.resize(nmax);
-    rcond.iwork.resize(nmax < 1 ? 1 : nmax);
-    eig.a.resize(mul(nreg_, nreg_));
-    eig.wr.resize(nreg_);
-    eig.wi.resize(nreg_);
-    eig.work.resize(mul(3, nreg_));
-    eig.bwork.resize(nreg_);
+    // (The squares of nstate, nreg and ninfer have been checked above; so is the
+    // projection test's scratch, with this routine's message.)
+    mul(nreg_ + 1, nreg_);
+    endo.lu.reserve(nreg_);
+    lu_m.reserve(nstate_);
+    lu_r.reserve(nreg_);
+    lu_z.reserve(ninfer);
+    proj.reserve(nreg_);
   });
+}
+
+void ProjectionWork::reserve(idx nreg) {
+  w.resize(checked_mul(nreg, nreg));
+  moduli.resize(nreg);
+  sq.resize(checked_mul(nreg + 1, nreg));
+  eig.reserve(nreg);
 }
 
 // ---- coefficient steps ------------------------------------------------------------------
@@ -182,24 +179,34 @@ void LearningWork::resize(idx nstate_, idx nshock_, idx nreg_, idx ninfer, idx n
 la_int ls_learning_endo(ConstView<double> coef_old, ConstView<double> plm_r, const double* ydep,
                         const double* xreg, double gain, idx nreg, idx neq, MatrixView<double> coef_new,
                         LearningEndoWork* work) {
-  if (nreg < 0 || neq < 0 || coef_old.rows != neq || coef_old.cols != nreg || coef_new.rows != neq ||
-      coef_new.cols != nreg || plm_r.rows != nreg || plm_r.cols != nreg) {
+  if (plm_r.rows != nreg || plm_r.cols != nreg) {
     throw Error("ls_learning_endo: the coefficients must be neq by nreg and PLM_R nreg by nreg");
   }
   LearningEndoWork own;
   LearningEndoWork& w = work ? *work : own;
+  lu_factor(plm_r, w.lu, Kernels::Lapack);
+  return ls_learning_endo(coef_old, w.lu, ydep, xreg, gain, nreg, neq, coef_new, w, Kernels::Lapack);
+}
+
+la_int ls_learning_endo(ConstView<double> coef_old, const LuFactors& plm_r, const double* ydep, const double* xreg,
+                        double gain, idx nreg, idx neq, MatrixView<double> coef_new, LearningEndoWork& w,
+                        Kernels kernels) {
+  if (nreg < 0 || neq < 0 || coef_old.rows != neq || coef_old.cols != nreg || coef_new.rows != neq ||
+      coef_new.cols != nreg || plm_r.n != nreg) {
+    throw Error("ls_learning_endo: the coefficients must be neq by nreg and PLM_R nreg by nreg");
+  }
   w.f.resize(neq);
   w.e.resize(neq);
   w.o.resize(checked_mul(nreg, neq));
   w.x.resize(checked_mul(nreg, neq));
   copy(coef_old, coef_new);
   // f = coef * xreg, e = ydep - f, O = xreg * e'
-  mymatmul(coef_new, ConstView<double>(xreg, nreg, 1), MatrixView<double>(w.f.data(), neq, 1));
+  matmul(coef_new, ConstView<double>(xreg, nreg, 1), MatrixView<double>(w.f.data(), neq, 1), kernels);
   for (idx i = 0; i < neq; ++i) w.e[i] = ydep[i] - w.f[i];
   const MatrixView<double> o(w.o.data(), nreg, neq), x(w.x.data(), nreg, neq);
   outerproduct(xreg, w.e.data(), nreg, neq, o);
   // X = PLM_R \ O; coef += gain * X'
-  const la_int status = solve_lapack(plm_r, o, x, &w.lu);
+  const la_int status = lu_solve(plm_r, o, x);
   for (idx j = 0; j < nreg; ++j) {
     for (idx i = 0; i < neq; ++i) coef_new(i, j) += gain * x(j, i);
   }
@@ -283,6 +290,7 @@ void prepare_learning(LearningVariant v, const LearningSepIn& in, const Learning
   learning_indices(in.truenonzero, in.truefwd, in.truefwds, n, w.ind);
   const bool infers = infers_shocks(v, in.infer);
   w.resize(n, k, r, infers ? k : 0, w.ind.fwd.size(), w.ind.sh.size());
+  w.pick.read(in.picknonzero);
   w.variant = v;
   w.infers = infers;
   w.nstate = n;
@@ -299,17 +307,19 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
       (infers_shocks(v, in.infer) && !w.infers)) {
     throw Error(std::string(routine_name(v)) + ": the work was prepared for other dimensions");
   }
+  const Kernels kernels = w.kernels;
   const idx* reg = w.ind.reg.data();
   const double* states_old = in.states_old.data;
   const ConstView<double> s_old(states_old, nstate, 1);
   double* states_new = out.states_new;
 
-  // The outputs start as copies of the inputs.
-  copy(in.t_old, out.t_new);
-  copy(in.r_old, out.r_new);
-  if (nstate > 0) std::memcpy(states_new, states_old, sizeof(double) * static_cast<std::size_t>(nstate));
-  copy(in.plm_old, out.plm_new);
-  copy(in.plm_r_old, out.plm_r_new);
+  // A rejection keeps the old PLM, moment matrix and ALM (the state moves all the same).
+  auto keep_old = [&] {
+    copy(in.t_old, out.t_new);
+    copy(in.r_old, out.r_new);
+    copy(in.plm_old, out.plm_new);
+    copy(in.plm_r_old, out.plm_r_new);
+  };
   double rejected = 0.0;
 
   // Phi = PLM_old(:, idx), z = states_old(idx)
@@ -322,7 +332,7 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
   }
   const double* z = w.z.data();
 
-  // The period's shocks and state, with the ALM in force.
+  // The period's shocks and state, with the ALM in force (in every outcome).
   if (given_state(v, in.infer)) {
     if (nstate > 0) std::memcpy(states_new, in.obs.data, sizeof(double) * static_cast<std::size_t>(nstate));
   } else {
@@ -330,17 +340,18 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
       // eps = (Z R_old) \ (obs - (Z T_old) states_old)
       const MatrixView<double> zt(w.zt.data(), nshock, nstate), zr(w.zr.data(), nshock, nshock);
       const MatrixView<double> innov(w.innov.data(), nshock, 1);
-      mymatmul(in.z, in.t_old, zt);
-      mymatmul(zt, s_old, innov);
+      matmul(in.z, in.t_old, zt, kernels);
+      matmul(zt, s_old, innov, kernels);
       for (idx i = 0; i < nshock; ++i) innov(i, 0) = in.obs.data[i] - innov(i, 0);
-      mymatmul(in.z, in.r_old, zr);
-      w.notes.note_solve(solve_lapack(zr, innov, MatrixView<double>(w.eps.data(), nshock, 1), &w.lu));
+      matmul(in.z, in.r_old, zr, kernels);
+      lu_factor(zr, w.lu_z, kernels);
+      w.notes.note_solve(lu_solve(w.lu_z, innov, MatrixView<double>(w.eps.data(), nshock, 1)));
     } else {
       for (idx i = 0; i < nshock; ++i) w.eps[i] = in.obs.data[i];
     }
     // states_new = R_old eps + T_old states_old
-    mymatmul(in.r_old, ConstView<double>(w.eps.data(), nshock, 1), MatrixView<double>(w.rx.data(), nstate, 1));
-    mymatmul(in.t_old, s_old, MatrixView<double>(w.tx.data(), nstate, 1));
+    matmul(in.r_old, ConstView<double>(w.eps.data(), nshock, 1), MatrixView<double>(w.rx.data(), nstate, 1), kernels);
+    matmul(in.t_old, s_old, MatrixView<double>(w.tx.data(), nstate, 1), kernels);
     for (idx i = 0; i < nstate; ++i) states_new[i] = w.rx[i] + w.tx[i];
   }
 
@@ -352,10 +363,11 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
     for (idx i = 0; i < nreg; ++i) out.plm_r_new(i, j) = in.plm_r_old(i, j) + gain * (zz(i, j) - in.plm_r_old(i, j));
   }
 
-  // The moment matrix must be invertible.
+  // The moment matrix must be invertible; its factors serve the joint rows' solve.
   const double moment_bound = v == LearningVariant::NoData ? kLearnCondBoundNodata : kLearnCondBound;
-  if (rcondf(out.plm_r_new, &w.rcond) <= moment_bound) {
-    copy(in.plm_r_old, out.plm_r_new);
+  lu_factor(out.plm_r_new, w.lu_r, kernels);
+  if (lu_rcond(w.lu_r) <= moment_bound) {
+    keep_old();
     return 1.0;
   }
 
@@ -383,7 +395,7 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
       w.ye[i] = states_new[fwd[i]];
       for (idx j = 0; j < nreg; ++j) pe(i, j) = phi(fwd[i], j);
     }
-    w.notes.note_solve(ls_learning_endo(pe, out.plm_r_new, w.ye.data(), z, gain, nreg, nfwd, pnew, &w.endo));
+    w.notes.note_solve(ls_learning_endo(pe, w.lu_r, w.ye.data(), z, gain, nreg, nfwd, pnew, w.endo, kernels));
     for (idx i = 0; i < nfwd; ++i) {
       for (idx j = 0; j < nreg; ++j) phi(fwd[i], j) = pnew(i, j);
     }
@@ -391,48 +403,94 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
 
   // The T-map of the new coefficients: M = -(A2 + (A1 Phi) picknonzero)
   const MatrixView<double> a1phi(w.a1phi.data(), nstate, nreg), m(w.m.data(), nstate, nstate);
-  mymatmul(in.a1, phi, a1phi);
-  mymatmul(a1phi, in.picknonzero, m);
+  matmul(in.a1, phi, a1phi, kernels);
+  if (w.pick.of != in.picknonzero.data) w.pick.read(in.picknonzero);
+  times_pick(a1phi, in.picknonzero, w.pick, m, kernels);
   for (idx j = 0; j < nstate; ++j) {
     for (idx i = 0; i < nstate; ++i) m(i, j) = -(in.a2(i, j) + m(i, j));
   }
 
-  // The T-map matrix must be invertible; without data its failure also raises the flag.
-  if (rcondf(m, &w.rcond) <= kLearnCondBound) {
-    copy(in.plm_r_old, out.plm_r_new);
+  // The T-map matrix must be invertible; without data its failure also raises the
+  // flag. Its factors serve both solves.
+  lu_factor(m, w.lu_m, kernels);
+  if (lu_rcond(w.lu_m) <= kLearnCondBound) {
+    keep_old();
     return v == LearningVariant::NoData ? 1.0 : 0.0;
   }
 
   // The new ALM: T_new = M \ A3, R_new = M \ Mx
-  w.notes.note_solve(solve_lapack(m, in.a3, out.t_new, &w.lu));
-  w.notes.note_solve(solve_lapack(m, in.mx, out.r_new, &w.lu));
+  w.notes.note_solve(lu_solve(w.lu_m, in.a3, out.t_new));
+  w.notes.note_solve(lu_solve(w.lu_m, in.mx, out.r_new));
 
-  // The projection facility on the largest eigenvalue modulus of T_new(idx, idx); a
-  // NaN modulus never becomes the maximum. With data it rejects; without data it only
-  // raises the flag and the update is kept.
+  // The projection facility on the largest eigenvalue modulus of T_new(idx, idx). With
+  // data it rejects; without data it only raises the flag and the update is kept.
   if (nreg >= 1) {
-    const MatrixView<double> wm(w.w.data(), nreg, nreg);
+    const MatrixView<double> wm(w.proj.w.data(), nreg, nreg);
     for (idx j = 0; j < nreg; ++j) {
       for (idx i = 0; i < nreg; ++i) wm(i, j) = out.t_new(reg[i], reg[j]);
     }
-    w.notes.note_eig(abseig(wm, w.moduli.data(), &w.eig));
-    double lambda = kLearnEmptyMax;
-    for (idx i = 0; i < nreg; ++i) {
-      if (w.moduli[i] > lambda) lambda = w.moduli[i];
-    }
     if (v == LearningVariant::NoData) {
-      if (lambda >= kLearnProjectionBoundNodata) rejected = 1.0;
-    } else if (lambda >= kLearnProjectionBound) {
-      copy(in.plm_r_old, out.plm_r_new);
-      copy(in.t_old, out.t_new);
-      copy(in.r_old, out.r_new);
+      if (projection_reaches(wm, kLearnProjectionBoundNodata, w.proj, w.notes, kernels)) rejected = 1.0;
+    } else if (projection_reaches(wm, kLearnProjectionBound, w.proj, w.notes, kernels)) {
+      keep_old();
       return 1.0;
     }
   }
 
   // Accepted (or, without data, flagged and kept): PLM_new = Phi picknonzero
-  mymatmul(phi, in.picknonzero, out.plm_new);
+  times_pick(phi, in.picknonzero, w.pick, out.plm_new, kernels);
   return rejected;
+}
+
+// ---- the projection test and picknonzero ------------------------------------------------
+
+bool projection_reaches(ConstView<double> w, double bound, ProjectionWork& work, LearningNotes& notes,
+                        Kernels kernels) {
+  const idx n = w.rows;
+  if (n == 0 || moduli_certainly_below(w, bound, work.sq.data())) return false;
+  double* moduli = work.moduli.data();
+  notes.note_eig(eig_moduli(w, moduli, &work.eig, kernels));
+  double lambda = kLearnEmptyMax;
+  for (idx i = 0; i < n; ++i) {
+    if (moduli[i] > lambda) lambda = moduli[i];  // a NaN modulus never becomes the maximum
+  }
+  return lambda >= bound;
+}
+
+void PickForm::read(ConstView<double> pick) {
+  of = pick.data;
+  selection = true;
+  for (idx c = 0; c < pick.cols; ++c) {
+    src[c] = -1;
+    for (idx j = 0; j < pick.rows; ++j) {
+      const double p = pick(j, c);
+      if (p == 0.0) continue;
+      if (p != 1.0 || src[c] >= 0) {
+        selection = false;
+        return;
+      }
+      src[c] = j;
+    }
+  }
+}
+
+void times_pick(ConstView<double> a, ConstView<double> pick, const PickForm& form, MatrixView<double> c,
+                Kernels kernels) {
+  if (a.cols != pick.rows || c.rows != a.rows || c.cols != pick.cols) throw Error("times_pick: shapes do not conform");
+  if (form.selection && all_finite(a)) {
+    for (idx col = 0; col < c.cols; ++col) {
+      double* cc = c.col(col);
+      const idx j = form.src[col];
+      if (j < 0) {
+        for (idx i = 0; i < c.rows; ++i) cc[i] = 0.0;
+      } else {
+        const double* ac = a.col(j);
+        for (idx i = 0; i < c.rows; ++i) cc[i] = ac[i] + 0.0;
+      }
+    }
+    return;
+  }
+  matmul(a, pick, c, kernels);
 }
 
 namespace {

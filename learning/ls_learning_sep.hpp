@@ -42,6 +42,16 @@
 // A caller that runs many periods prepares one LearningWork (prepare_learning) and
 // calls learn_period each period: the checks of the index lists and every allocation
 // happen once, in the preparation.
+//
+// How the linear algebra is carried out: each matrix that is tested and then solved
+// with (the moment matrix, the T-map matrix) is factorised once, its condition
+// estimate and its solves on the same factors; picknonzero, when it is the column
+// selection it usually is, places columns instead of multiplying; the projection
+// test is decided from norm bounds where they show the largest modulus below the
+// bound (moduli_certainly_below), by the eigenvalues otherwise; and the work goes to
+// the kernels of mylib/small at orders up to 16 (LearningWork::kernels), to LAPACK and
+// the BLAS above. With Kernels::Lapack every step runs in LAPACK and the BLAS: the
+// reference, with the bits of rcondf, solve_lapack, abseig and mymatmul.
 #pragma once
 
 #include "mylib/abseig.hpp"
@@ -80,8 +90,41 @@ Warnings learning_warnings(const LearningNotes& notes);
 // Work arrays of ls_learning_endo.
 struct LearningEndoWork {
   Buffer<double> f, e, o, x;
-  LuWork<double> lu;
+  LuFactors lu;
 };
+
+// Work arrays of the projection test on the regressor block W (nreg x nreg).
+struct ProjectionWork {
+  Buffer<double> w, moduli, sq;
+  AbseigWork eig;
+
+  void reserve(idx nreg);
+};
+
+// Whether the largest modulus of the eigenvalues of W reaches `bound` (a NaN modulus
+// never becomes the largest; W empty: no). Decided by moduli_certainly_below where it
+// can be, by the moduli (eig_moduli, its status noted) otherwise: the outcome is the
+// one the moduli give, either way.
+bool projection_reaches(ConstView<double> w, double bound, ProjectionWork& work, LearningNotes& notes,
+                        Kernels kernels);
+
+// picknonzero (nreg x nstate) as the column selection it usually is: when every
+// column c holds a single 1 and zeros, or only zeros, src[c] is the row of that 1, or
+// -1. `of` is the array it was read from (a later call with another array reads it anew).
+struct PickForm {
+  Buffer<idx> src;  // nstate
+  bool selection = false;
+  const double* of = nullptr;
+
+  void read(ConstView<double> pick);  // src sized by the caller (pick.cols entries)
+};
+
+// C = A * pick (A m x nreg, C m x nstate), `form` read from pick. For a selection and
+// a finite A, columns are placed instead: column c of C is column src[c] of A plus 0.0
+// (the sign of a zero as dgemm gives it) or zeros, the bits of the product; otherwise
+// (or with a NaN or Inf in A) the product (matmul).
+void times_pick(ConstView<double> a, ConstView<double> pick, const PickForm& form, MatrixView<double> c,
+                Kernels kernels);
 
 // Index lists converted to positions counted from 0.
 struct LearningIndices {
@@ -154,15 +197,15 @@ struct LearningWork {
   Buffer<double> zt, zr;    // Z*T_old (nshock x nstate), Z*R_old     (inferring)
   Buffer<double> zz;        // z*z' (nreg x nreg)
   Buffer<double> a1phi, m;  // A1*Phi (nstate x nreg), the T-map matrix (nstate x nstate)
-  Buffer<double> w, moduli; // the regressor block of T_new and its eigenvalue moduli
+  PickForm pick;            // picknonzero as a selection
   Buffer<double> c, rs, ys, cnew;   // shock rows: nfwds, nfwds x nfwds, nfwds, nfwds
   Buffer<double> pe, ye, pnew;      // joint rows: nfwd x nreg, nfwd, nfwd x nreg
   Buffer<double> tx, rx;            // T_old*states_old, R_old*eps (nstate)
   LearningEndoWork endo;
-  LuWork<double> lu;
-  RcondWork rcond;
-  AbseigWork eig;
+  LuFactors lu_m, lu_r, lu_z;       // the T-map matrix, the moment matrix, Z*R_old (inferring)
+  ProjectionWork proj;              // the regressor block of T_new
   LearningNotes notes;
+  Kernels kernels = Kernels::Small;  // Kernels::Lapack: LAPACK and the BLAS at every order
 
   // What the work was prepared for (prepare_learning).
   LearningVariant variant = LearningVariant::Data;
@@ -183,6 +226,10 @@ struct LearningWork {
 la_int ls_learning_endo(ConstView<double> coef_old, ConstView<double> plm_r, const double* ydep,
                         const double* xreg, double gain, idx nreg, idx neq, MatrixView<double> coef_new,
                         LearningEndoWork* work = nullptr);
+// The same step on the factors of PLM_R (lu_factor) that its condition test made.
+la_int ls_learning_endo(ConstView<double> coef_old, const LuFactors& plm_r, const double* ydep, const double* xreg,
+                        double gain, idx nreg, idx neq, MatrixView<double> coef_new, LearningEndoWork& work,
+                        Kernels kernels);
 
 // coef_new(i) = coef_old(i) + gain * xreg(i) * (1 / PLM_R(i, i)) * (ydep(i) - xreg(i) * coef_old(i)),
 // i = 1..neq; only the diagonal of PLM_R (neq x neq) is read.
@@ -196,8 +243,10 @@ void prepare_learning(LearningVariant variant, const LearningSepIn& in, const Le
                       LearningWork& work);
 
 // One period on a work prepared for the same dimensions and index lists (those of the
-// preparation are used); the shapes are checked again, nothing is allocated. Returns
-// `rejected` (see the top of this file); LAPACK statuses go to work.notes.
+// preparation are used, and picknonzero's form as the preparation read it unless the
+// period's picknonzero is another array); the shapes are checked again, nothing is
+// allocated. Returns `rejected` (see the top of this file); LAPACK statuses go to
+// work.notes.
 double learn_period(const LearningSepIn& in, const LearningSepOut& out, LearningWork& work);
 
 // One period, prepared and run; returns `rejected`.

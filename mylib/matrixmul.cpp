@@ -3,11 +3,33 @@
 
 #include "mylib/lapack/lapack.hpp"
 #include "mylib/outerproduct.hpp"
+#include "mylib/small/small_gemm.hpp"
 
 namespace tk {
 
 void mymatmul(ConstView<double> a, ConstView<double> b, MatrixView<double> c) {
   blas::gemm<double>(Op::NoTrans, Op::NoTrans, 1.0, a, b, 0.0, c);
+}
+
+namespace {
+
+void product(ConstView<double> a, ConstView<double> b, MatrixView<double> c, Kernels kernels, bool accumulate) {
+  if (a.cols != b.rows || c.rows != a.rows || c.cols != b.cols) throw Error("matmul: shapes do not conform");
+  if (small::fits(kernels, a.rows) && small::fits(kernels, a.cols) && small::fits(kernels, b.cols)) {
+    small::gemm(a, b, c, accumulate);
+  } else {
+    blas::gemm<double>(Op::NoTrans, Op::NoTrans, 1.0, a, b, accumulate ? 1.0 : 0.0, c);
+  }
+}
+
+}  // namespace
+
+void matmul(ConstView<double> a, ConstView<double> b, MatrixView<double> c, Kernels kernels) {
+  product(a, b, c, kernels, false);
+}
+
+void matmul_add(ConstView<double> a, ConstView<double> b, MatrixView<double> c, Kernels kernels) {
+  product(a, b, c, kernels, true);
 }
 
 void mymatmulcc(ConstView<cplx> a, ConstView<cplx> b, MatrixView<cplx> c) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mylib/core/matrix.hpp"
+#include "mylib/small/kernels.hpp"
 
 namespace tk {
 
@@ -13,6 +14,11 @@ void mymatmulcc(ConstView<cplx> a, ConstView<cplx> b, MatrixView<cplx> c);
 // resized as needed; pass one buffer to reuse it across calls).
 void mymatmulcd(ConstView<cplx> a, ConstView<double> b, MatrixView<cplx> c, Buffer<cplx>* work = nullptr);
 void mymatmuldc(ConstView<double> a, ConstView<cplx> b, MatrixView<cplx> c, Buffer<cplx>* work = nullptr);
+
+// C = A*B (matmul) or C = C + A*B (matmul_add): by the kernel of mylib/small when
+// every count is within small::fits(kernels, .), else by dgemm. The shapes must conform.
+void matmul(ConstView<double> a, ConstView<double> b, MatrixView<double> c, Kernels kernels);
+void matmul_add(ConstView<double> a, ConstView<double> b, MatrixView<double> c, Kernels kernels);
 
 // Function forms: a new m x n result.
 Matrix<double> mymatmul(ConstView<double> a, ConstView<double> b);

@@ -45,27 +45,4 @@ la_int solve_lapack_c(ConstView<cplx> a, ConstView<cplx> b, MatrixView<cplx> x, 
   return solve(a, b, x, work);
 }
 
-double rcondf(ConstView<double> a, RcondWork* work) {
-  if (a.rows != a.cols) throw Error("rcondf: the matrix must be square");
-  const idx n = a.rows;
-  if (n == 0) return 1.0;  // an empty matrix is perfectly conditioned; LAPACK is not asked
-  RcondWork own;
-  RcondWork& w = work ? *work : own;
-  w.a.resize(checked_mul(n, n));
-  w.ipiv.resize(n);
-  w.work.resize(checked_mul(4, n));
-  w.iwork.resize(n);
-  const MatrixView<double> lu(w.a.data(), n, n);
-  copy(a, lu);
-  const double anorm = lapack::lange(Norm::One, lu);
-  // getrf's status (a zero pivot) and gecon's (newer LAPACK versions: anorm or the
-  // estimate not finite) need no action of their own: gecon estimates a singular U
-  // as rcond = 0, and a NaN or Inf anorm gives rcond NaN or 0, which every caller
-  // compares with its bound.
-  lapack::getrf(lu, w.ipiv.data());
-  double rcond = 0.0;
-  lapack::gecon(Norm::One, lu, anorm, rcond, w.work.data(), w.iwork.data());
-  return rcond;
-}
-
 }  // namespace tk

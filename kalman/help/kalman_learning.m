@@ -80,6 +80,21 @@
 %
 %   The call needs exactly two outputs and exactly 22 inputs.
 %
+%   Arithmetic. At orders up to 16 (states, shocks and regressors) the linear
+%   algebra of each learning step runs in the toolkit's own kernels on the calling thread
+%   (LU with partial pivoting and its solves, LAPACK's 1-norm condition
+%   estimator, the eigenvalue moduli by the QR algorithm) rather than in LAPACK
+%   and the BLAS, whose fixed cost per call outweighs the arithmetic at these
+%   sizes; larger orders, and matrices that hold a NaN or an Inf, go to LAPACK.
+%   The results agree with LAPACK's to a few units in the last place (the
+%   additions come in another order), and so do the condition estimates and
+%   moduli compared with the bounds: a decision can differ only for a quantity
+%   within rounding of its bound. (Over many periods such differences grow as
+%   any rounding does in the model, with the conditioning of its moment and
+%   T-map matrices.) The projection test skips the eigenvalues
+%   when norms of the block already show them below the bound, which changes
+%   no decision.
+%
 %   Warnings and errors (identifiers ratexmex:kalman_learning:<kind>):
 %     nargs        with a wrong count, five warnings (kind nargs) list the inputs:
 %                  "Wrong number of outputs (2) or inputs (22)",

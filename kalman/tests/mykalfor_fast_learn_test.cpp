@@ -4,11 +4,14 @@
 // an empty array, the argument checks, and a reused work struct.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <new>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "kalman/mykalfor_fast_learn.hpp"
 #include "mylib/tests/xerbla_spy.hpp"
@@ -178,6 +181,90 @@ TEST_F(KalmanLearn, ChecksItsArguments) {
   tk::KalmanLearnIn m = md.model(1.0);
   m.a1 = tk::ConstView<double>();
   EXPECT_NO_THROW(learn(m, rej, L));
+}
+
+// The learning steps with the kernels of mylib/small (the default) against LAPACK and
+// the BLAS throughout (Kernels::Lapack): the same rejections and likelihoods within
+// rounding, with the T-map matrix below and above the kernels' largest order, on
+// stable models (A3 of radius 0.3, a small A1, the initial PLM's ALM as the start,
+// data simulated from it, fewer regressors than shocks): 40 periods of learning (gain
+// 0.02), and 100 periods that reject every update at the moment matrix (gain 1; the
+// law of motion never changes, so the likelihood is the filter's, bit for bit). The
+// solves of a learning step amplify rounding by the condition numbers of their
+// matrices, and a period's rounding carries into the next: the moment matrices of
+// these models reach condition numbers of 1e7, and the likelihoods agree to 1e-8. (A
+// period-by-period comparison on the same inputs is in learning_kernels_test.cpp.)
+TEST_F(KalmanLearn, KernelsAgreeWithLapack) {
+  const struct {
+    idx n, ns, nreg;
+  } sizes[] = {{10, 4, 3}, {20, 6, 4}, {40, 7, 5}};
+  for (const auto& sz : sizes) {
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+      const idx n = sz.n, ns = sz.ns, nreg = sz.nreg;
+      Model md(n, ns, nreg, 100, seed);
+      std::mt19937 gen(seed);
+      std::normal_distribution<double> nd;
+      std::uniform_real_distribution<double> unif(0.0, 1.0);
+      for (idx e = 0; e < md.a1.size(); ++e) md.a1.data()[e] = 0.02 * nd(gen);
+      for (idx e = 0; e < md.a3.size(); ++e) md.a3.data()[e] = nd(gen);
+      std::vector<double> moduli(static_cast<std::size_t>(n));
+      tk::abseig(md.a3, moduli.data());
+      const double f = 0.3 / *std::max_element(moduli.begin(), moduli.end());
+      for (idx e = 0; e < md.a3.size(); ++e) md.a3.data()[e] *= f;
+      for (idx e = 0; e < md.mx.size(); ++e) md.mx.data()[e] = nd(gen);
+      for (idx e = 0; e < md.z.size(); ++e) md.z.data()[e] = nd(gen);
+      for (idx j = 0; j < ns; ++j) md.h(j, j) = 0.1 + unif(gen);
+      md.plm0 = Matrix<double>::zeros(n, n);
+      for (idx j = 0; j < nreg; ++j)
+        for (idx i = 0; i < n; ++i) md.plm0(i, j) = md.a3(i, j);
+      // the ALM of PLM0: M = -(A2 + A1 PLM0), T = M \ A3, R = M \ Mx
+      Matrix<double> mm(n, n);
+      tk::blas::gemm<double>(tk::Op::NoTrans, tk::Op::NoTrans, 1.0, md.a1, md.plm0, 0.0, mm);
+      for (idx e = 0; e < mm.size(); ++e) mm.data()[e] = -(md.a2.data()[e] + mm.data()[e]);
+      tk::solve_lapack(mm, md.a3, md.t);
+      tk::solve_lapack(mm, md.mx, md.r);
+      std::vector<double> x(static_cast<std::size_t>(n), 0.0), x2(x);
+      for (idx t = 0; t < md.ntime; ++t) {
+        for (idx i = 0; i < n; ++i) {
+          double v = 0.0;
+          for (idx j = 0; j < n; ++j) v += md.t(i, j) * x[j];
+          for (idx j = 0; j < ns; ++j) v += md.r(i, j) * nd(gen);
+          x2[i] = v;
+        }
+        x = x2;
+        for (idx j = 0; j < ns; ++j) {
+          double v = 0.3 * nd(gen);
+          for (idx i = 0; i < n; ++i) v += md.z(j, i) * x[i];
+          md.y(t, j) = v;
+        }
+      }
+      Matrix<double> fwd(n - nreg, 1), fwds(std::min(ns, nreg), 1);
+      for (idx i = 0; i < fwd.rows(); ++i) fwd(i, 0) = static_cast<double>(nreg + 1 + i);
+      for (idx i = 0; i < fwds.rows(); ++i) fwds(i, 0) = static_cast<double>(i + 1);
+      for (double gain : {0.02, 1.0}) {
+        tk::KalmanLearnIn m = md.model(0.0);
+        m.gain = gain;
+        m.truefwd = fwd.view();
+        m.truefwds = fwds.view();
+        if (gain < 1.0) m.filter.y = md.y.view().block(0, 0, 40, ns);
+
+        double rs, ls, rl, ll;
+        tk::KalmanLearnWork wl;
+        wl.learn.kernels = tk::Kernels::Lapack;
+        learn(m, rs, ls);
+        learn(m, rl, ll, &wl);
+        const std::string what = std::to_string(n) + "/" + std::to_string(ns) + "/" + std::to_string(nreg) +
+                                 ", seed " + std::to_string(seed) + ", gain " + std::to_string(gain);
+        EXPECT_EQ(rs, rl) << what;
+        EXPECT_NEAR(ls, ll, 1e-8 * std::fabs(ll)) << what;
+        EXPECT_NE(ll, tk::kKalmanLearnPenalty) << what;
+        if (gain == 1.0) {
+          EXPECT_EQ(rl, 100.0) << what;
+          EXPECT_EQ(ls, ll) << what;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(KalmanLearn, ReusedWorkGivesTheBitsOfAFreshOne) {

@@ -29,11 +29,27 @@
 %
 %   A run cannot be interrupted from the keyboard (Ctrl-C waits for the call to
 %   end: the MEX interface has no way to ask for an interrupt). Size nperiods by
-%   the time a period takes: about 15 microseconds for a model of 5 states (the
+%   the time a period takes: about 1.5 microseconds for a model of 5 states (the
 %   New Keynesian model of demo/nk_model_learning.m: 10^6 periods take about
-%   15 s) and about 70 microseconds for 20 states and 8 regressors (one core of
-%   an x86-64 server); in larger models it grows about with the cube of the
-%   number of states (LU factorisations of nstate by nstate matrices).
+%   1.5 s), about 3 microseconds for 10 states and 4 regressors and about 14
+%   microseconds for 20 states and 8 regressors (one core of an x86-64 server);
+%   in larger models it grows about with the cube of the number of states (LU
+%   factorisations of nstate by nstate matrices).
+%
+%   Arithmetic. At orders up to 16 (states, shocks and regressors) the linear
+%   algebra of a period runs in the toolkit's own kernels on the calling thread
+%   (LU with partial pivoting and its solves, LAPACK's 1-norm condition
+%   estimator, the eigenvalue moduli by the QR algorithm) rather than in LAPACK
+%   and the BLAS, whose fixed cost per call outweighs the arithmetic at these
+%   sizes; larger orders, and matrices that hold a NaN or an Inf, go to LAPACK.
+%   The results agree with LAPACK's to a few units in the last place (the
+%   additions come in another order), and so do the condition estimates and
+%   moduli compared with the bounds: a decision can differ only for a quantity
+%   within rounding of its bound. (Over many periods such differences grow as
+%   any rounding does in the model, with the conditioning of its moment and
+%   T-map matrices.) The projection test skips the eigenvalues
+%   when norms of the block already show them below the bound, which changes
+%   no decision.
 %
 %   Inputs (nstate states, nshock shocks, nreg regressors):
 %     A1, A2, A3    nstate by nstate structural matrices; Mx nstate by nshock

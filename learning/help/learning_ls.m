@@ -54,6 +54,21 @@
 %     states_new  nstate by 1, the state of this period (moved also when the
 %                 update is rejected at the moment-matrix or projection test)
 %
+%   Arithmetic. At orders up to 16 (states, shocks and regressors) the linear
+%   algebra of the period runs in the toolkit's own kernels on the calling thread
+%   (LU with partial pivoting and its solves, LAPACK's 1-norm condition
+%   estimator, the eigenvalue moduli by the QR algorithm) rather than in LAPACK
+%   and the BLAS, whose fixed cost per call outweighs the arithmetic at these
+%   sizes; larger orders, and matrices that hold a NaN or an Inf, go to LAPACK.
+%   The results agree with LAPACK's to a few units in the last place (the
+%   additions come in another order), and so do the condition estimates and
+%   moduli compared with the bounds: a decision can differ only for a quantity
+%   within rounding of its bound. (Over many periods such differences grow as
+%   any rounding does in the model, with the conditioning of its moment and
+%   T-map matrices.) The projection test skips the eigenvalues
+%   when norms of the block already show them below the bound, which changes
+%   no decision.
+%
 %   Errors (identifiers ratexmex:learning_ls:<kind>):
 %     nargs        "Wrong number of outputs (6) or inputs (14)" for more than six
 %                  outputs or not exactly 14 inputs

@@ -65,4 +65,31 @@ Model model(idx n, idx k, const std::vector<double>& reg, unsigned seed) {
   return m;
 }
 
+Out::Out(const Model& m)
+    : plm(m.n, m.n), t(m.n, m.n), r(m.n, m.k), plm_r(m.r, m.r), s(static_cast<std::size_t>(m.n)) {}
+
+namespace {
+tk::ConstView<double> col(const std::vector<double>& v) {
+  return tk::ConstView<double>(v.data(), static_cast<idx>(v.size()), 1);
+}
+}  // namespace
+
+tk::LearningSepIn period(const Model& m, double gain, double infer, const std::vector<double>& fwd,
+                         const std::vector<double>& fwds) {
+  tk::LearningSepIn in;
+  in.a1 = m.a1, in.a2 = m.a2, in.a3 = m.a3, in.mx = m.mx;
+  in.obs = col(m.obs), in.z = m.z, in.t_old = m.t, in.r_old = m.rr, in.gain = gain;
+  in.truenonzero = col(m.reg), in.picknonzero = m.pick, in.states_old = col(m.s);
+  in.plm_old = m.plm, in.plm_r_old = m.plm_r, in.infer = infer, in.truefwd = col(fwd), in.truefwds = col(fwds);
+  return in;
+}
+
+tk::LearningSepOut outputs(Out& o) { return tk::LearningSepOut{o.plm, o.t, o.r, o.plm_r, o.s.data()}; }
+
+void run(Variant v, const Model& m, double gain, double infer, const std::vector<double>& fwd,
+         const std::vector<double>& fwds, Out& o, tk::LearningWork* work) {
+  auto f = v == Variant::Sep ? tk::ls_learning_sep : tk::ls_learning_sep_nodata;
+  o.rejected = f(period(m, gain, infer, fwd, fwds), outputs(o), work);
+}
+
 }  // namespace lt

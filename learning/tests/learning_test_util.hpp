@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // What the learning tests share: a counter of heap allocations (the test program
-// replaces operator new) and a small random model in the routines' terms.
+// replaces operator new), a small random model in the routines' terms and one period
+// on it.
 #pragma once
 
 #include <cstddef>
 #include <random>
 #include <vector>
 
+#include "learning/ls_learning_sep.hpp"
 #include "mylib/core/matrix.hpp"
 
 namespace lt {
@@ -25,5 +27,24 @@ struct Model {
 };
 
 Model model(idx n, idx k, const std::vector<double>& reg, unsigned seed);
+
+// One period's outputs.
+struct Out {
+  Matrix<double> plm, t, r, plm_r;
+  std::vector<double> s;
+  double rejected = -1.0;
+  explicit Out(const Model& m);
+};
+
+enum class Variant { Sep, Nodata };  // ls_learning_sep, ls_learning_sep_nodata
+
+// The period's arguments: the model's, the lists and settings given.
+tk::LearningSepIn period(const Model& m, double gain, double infer, const std::vector<double>& fwd,
+                         const std::vector<double>& fwds);
+tk::LearningSepOut outputs(Out& o);
+
+// One period of the variant into o (o.rejected its flag).
+void run(Variant v, const Model& m, double gain, double infer, const std::vector<double>& fwd,
+         const std::vector<double>& fwds, Out& o, tk::LearningWork* work);
 
 }  // namespace lt

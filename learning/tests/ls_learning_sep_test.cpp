@@ -24,37 +24,11 @@ using tk::MatrixView;
 using LearningSteps = spy::NoXerbla;
 using LearningPeriod = spy::NoXerbla;
 
-// One period's outputs.
-struct Out {
-  Matrix<double> plm, t, r, plm_r;
-  std::vector<double> s;
-  double rejected = -1.0;
-  explicit Out(const lt::Model& m)
-      : plm(m.n, m.n), t(m.n, m.n), r(m.n, m.k), plm_r(m.r, m.r), s(static_cast<std::size_t>(m.n)) {}
-};
-
-enum class Variant { Sep, Nodata };
-
-ConstView<double> col(const std::vector<double>& v) { return ConstView<double>(v.data(), static_cast<idx>(v.size()), 1); }
-
-// The period's arguments: the model's, the lists and settings given.
-tk::LearningSepIn period(const lt::Model& m, double gain, double infer, const std::vector<double>& fwd,
-                         const std::vector<double>& fwds) {
-  tk::LearningSepIn in;
-  in.a1 = m.a1, in.a2 = m.a2, in.a3 = m.a3, in.mx = m.mx;
-  in.obs = col(m.obs), in.z = m.z, in.t_old = m.t, in.r_old = m.rr, in.gain = gain;
-  in.truenonzero = col(m.reg), in.picknonzero = m.pick, in.states_old = col(m.s);
-  in.plm_old = m.plm, in.plm_r_old = m.plm_r, in.infer = infer, in.truefwd = col(fwd), in.truefwds = col(fwds);
-  return in;
-}
-
-tk::LearningSepOut outputs(Out& o) { return tk::LearningSepOut{o.plm, o.t, o.r, o.plm_r, o.s.data()}; }
-
-void run(Variant v, const lt::Model& m, double gain, double infer, const std::vector<double>& fwd,
-         const std::vector<double>& fwds, Out& o, tk::LearningWork* work) {
-  auto f = v == Variant::Sep ? tk::ls_learning_sep : tk::ls_learning_sep_nodata;
-  o.rejected = f(period(m, gain, infer, fwd, fwds), outputs(o), work);
-}
+using lt::Out;
+using lt::outputs;
+using lt::period;
+using lt::run;
+using lt::Variant;
 
 TEST_F(LearningSteps, EndoWithIdentityMomentsAddsGainTimesErrorTimesRegressors) {
   const Matrix<double> plm_r = [] {

@@ -4,11 +4,14 @@
 // checks, and a reused work struct giving the bits of a fresh one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <random>
 #include <vector>
 
 #include "learning/ls_learning.hpp"
+#include "mylib/tests/lapack_spy.hpp"
 #include "mylib/tests/xerbla_spy.hpp"
 
 namespace {
@@ -221,6 +224,73 @@ TEST_F(LsLearning, ReusedWorkGivesTheBitsOfAFreshOne) {
                 same(a.s_new, b.s_new))
         << n;
   }
+}
+
+// The kernels of mylib/small (the default) against LAPACK and the BLAS throughout
+// (Kernels::Lapack, the reference): the same test rejects, the outputs agree within
+// rounding, on random models, an explosive block and a singular T-map.
+TEST_F(LsLearning, KernelsAgreeWithLapack) {
+  auto close = [](const Matrix<double>& a, const Matrix<double>& b) {
+    double big = 0.0, diff = 0.0;
+    for (idx e = 0; e < a.size(); ++e) {
+      const double x = a.data()[e], y = b.data()[e];
+      if (std::isnan(x) || std::isnan(y)) {
+        if (std::isnan(x) != std::isnan(y)) return false;
+        continue;
+      }
+      big = std::max(big, std::fabs(y));
+      diff = std::max(diff, std::fabs(x - y));
+    }
+    return diff <= 1e-12 * (1.0 + big);
+  };
+  int guards[4] = {0, 0, 0, 0};
+  for (idx n : {3, 6, 10, 16}) {
+    for (unsigned seed = 1; seed <= 5; ++seed) {
+      for (double scale : {1.0, 4.0}) {  // 4: an explosive block
+        for (double infer : {0.0, 1.0}) {
+          for (bool singular : {false, true}) {
+            Period a(n, 2, n / 2, seed), b(n, 2, n / 2, seed);
+            for (Period* p : {&a, &b}) {
+              p->nfixed = 1.0, p->infer = infer;
+              for (idx e = 0; e < p->plm.size(); ++e) p->plm.data()[e] *= scale;
+              if (singular)
+                for (idx i = 0; i < n; ++i) p->a2(i, 1) = 0.0;  // state 2 is no regressor
+            }
+            tk::LsLearningWork wl;
+            wl.kernels = tk::Kernels::Lapack;
+            const tk::LsLearningStatus ss = a.run(), sl = b.run(&wl);
+            const std::string what = "n = " + std::to_string(n) + ", seed " + std::to_string(seed);
+            ASSERT_EQ(ss.rejected, sl.rejected) << what;
+            ASSERT_EQ(ss.guard, sl.guard) << what;
+            ++guards[static_cast<int>(sl.guard)];
+            EXPECT_TRUE(close(a.plm_new, b.plm_new) && close(a.t, b.t) && close(a.r, b.r) &&
+                        close(a.plmr_new, b.plmr_new) && close(a.s_new, b.s_new))
+                << what;
+          }
+        }
+      }
+    }
+  }
+  for (int g : {0, 1, 3}) EXPECT_GT(guards[g], 0) << "outcome " << g << " never met";
+}
+
+// With the kernels a period at these orders calls no LAPACK or BLAS routine and takes
+// no buffer of OpenBLAS's pool (counted by the test program's own entry points).
+TEST_F(LsLearning, KernelsCallNothing) {
+  auto calls = [](tk::Kernels k) {
+    Period p(10, 3, 4, 2);
+    tk::LsLearningWork w;
+    w.kernels = k;
+    spy::reset_lapack_calls();
+    p.run(&w);
+    return spy::lapack_calls();
+  };
+  const spy::LapackCalls lapack = calls(tk::Kernels::Lapack);
+  if (lapack.dgetrf == 0) GTEST_SKIP() << "the test program's LAPACK entry points are not the ones called";
+  EXPECT_GT(lapack.pool, 0);
+  const spy::LapackCalls small = calls(tk::Kernels::Small);
+  EXPECT_EQ(small.lapack_and_blas(), 0);
+  EXPECT_EQ(small.pool, 0);
 }
 
 }  // namespace
