@@ -11,10 +11,7 @@ namespace tk {
 namespace {
 
 void check_square(idx rows, idx cols, idx ld, idx n, const char* name) {
-  if (rows != n || cols != n) {
-    throw Error(std::string("gschur: ") + name + " must be " + std::to_string(n) + " by " + std::to_string(n) +
-                " (it is " + std::to_string(rows) + " by " + std::to_string(cols) + ")");
-  }
+  require_shape(rows, cols, n, n, "gschur", name);
   if (ld < n) throw Error(std::string("gschur: leading dimension of ") + name + " is below its rows");
 }
 

@@ -11,10 +11,7 @@ namespace tk {
 namespace {
 
 void check_form(ConstView<cplx> x, idx n, const char* name) {
-  if (x.rows != n || x.cols != n) {
-    throw Error(std::string("myreorder_thresh: ") + name + " must be " + std::to_string(n) + " by " +
-                std::to_string(n) + " (it is " + std::to_string(x.rows) + " by " + std::to_string(x.cols) + ")");
-  }
+  require_shape(x.rows, x.cols, n, n, "myreorder_thresh", name);
   if (x.ld < n) throw Error(std::string("myreorder_thresh: leading dimension of ") + name + " is below its rows");
 }
 

@@ -235,10 +235,7 @@ const char* routine_name(LearningVariant v) {
 }
 
 void need_shape(ConstView<double> a, idx r, idx c, const char* routine, const char* name) {
-  if (a.rows != r || a.cols != c) {
-    throw Error(std::string(routine) + ": " + name + " must be " + std::to_string(r) + " by " + std::to_string(c) +
-                " (it is " + std::to_string(a.rows) + " by " + std::to_string(a.cols) + ")");
-  }
+  require_shape(a.rows, a.cols, r, c, routine, name);
 }
 
 // The shocks are inferred through Z (infer 1.0 or NaN) only with data; without data

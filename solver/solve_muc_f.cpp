@@ -11,13 +11,6 @@ namespace tk {
 
 namespace {
 
-void check_shape(idx rows, idx cols, idx r, idx c, const char* name) {
-  if (rows != r || cols != c) {
-    throw Error(std::string("solve_muc_f: ") + name + " must be " + std::to_string(r) + " by " + std::to_string(c) +
-                " (it is " + std::to_string(rows) + " by " + std::to_string(cols) + ")");
-  }
-}
-
 // |x / y| with the quotient formed by Smith's division (the smaller of |Re y| and
 // |Im y| divided by the larger first); y = 0 gives no number.
 double smith_modulus(cplx x, cplx y) {
@@ -45,12 +38,12 @@ Warnings solve_muc_f(ConstView<double> a, ConstView<double> b, double stake, Mat
                      MatrixView<double> p, MatrixView<double> moduli, SolveMucWork* work) {
   const idx n = a.rows;
   const idx m = f.rows;
-  check_shape(a.rows, a.cols, n, n, "A");
-  check_shape(b.rows, b.cols, n, n, "B");
+  require_shape(a.rows, a.cols, n, n, "solve_muc_f", "A");
+  require_shape(b.rows, b.cols, n, n, "solve_muc_f", "B");
   if (n != 2 * m) throw Error("solve_muc_f: the order of A must be twice the rows of F");
-  check_shape(f.rows, f.cols, m, m, "F");
-  check_shape(p.rows, p.cols, m, m, "P");
-  check_shape(moduli.rows, moduli.cols, n, 1, "moduli");
+  require_shape(f.rows, f.cols, m, m, "solve_muc_f", "F");
+  require_shape(p.rows, p.cols, m, m, "solve_muc_f", "P");
+  require_shape(moduli.rows, moduli.cols, n, 1, "solve_muc_f", "moduli");
 
   set_zero(f);
   set_zero(p);

@@ -31,6 +31,15 @@ inline idx checked_mul(idx a, idx b, const char* what = "array size") {
   return a * b;
 }
 
+// An array that must be r by c: otherwise the error "<routine>: <name> must be r by c
+// (it is rows by cols)".
+inline void require_shape(idx rows, idx cols, idx r, idx c, const char* routine, const char* name) {
+  if (rows != r || cols != c) {
+    throw Error(std::string(routine) + ": " + name + " must be " + std::to_string(r) + " by " + std::to_string(c) +
+                " (it is " + std::to_string(rows) + " by " + std::to_string(cols) + ")");
+  }
+}
+
 // Runs `size`, which sizes work arrays: storage that cannot be had is the tk::Error
 // "Memory allocation failed" (kind "outOfMemory") that the routines give.
 template <class F>
