@@ -61,3 +61,5 @@
 %! assert (status == 0 && ! isempty (r), "status %d (124 or 137: the time ran out)\n%s", status, out);
 %! assert (r{1}, mat2str ([0 2e12 0 2e12 0 2e9 0 1e9]));
 %! assert (str2double (r{2}) < 10, "the empty products took %s s", r{2});
+
+%!error <output size is too large for 32-bit counts> tensprod_d_f (zeros (0, 1e12), 1)  # an empty product keeps the 32-bit limit
