@@ -67,10 +67,12 @@ function [m, build, theta0] = ratex_from_dynare (M_, oo_, options_, names)
 %                or Dynare's estim_params_ after an estimation command, for
 %                theta in Dynare's order (that of its xparam1: standard
 %                deviations of shocks, of measurement errors, correlations of
-%                shocks, parameters). As in Dynare, a standard deviation
-%                enters squared (its sign does not matter), and the
-%                correlations in M_.Sigma_e are kept when a standard deviation
-%                changes.
+%                shocks, parameters). As in Dynare's estimation, a standard
+%                deviation enters squared (its sign does not matter), and when
+%                one changes, a correlation of the shocks block (corr e, u = r)
+%                stays the same correlation, while a covariance of the shocks
+%                block (var e, u = c) stays the same covariance (unless
+%                'corr e, u' is named).
 %
 %   Outputs
 %     m          the model struct (ratex_model) at M_.params and its
@@ -78,8 +80,9 @@ function [m, build, theta0] = ratex_from_dynare (M_, oo_, options_, names)
 %     build      function handle: build (theta) is the model struct at theta
 %                (a real vector with one finite element per name).
 %     theta0     the values of the named quantities in M_ (parameters,
-%                standard deviations from M_.Sigma_e and M_.H, correlations),
-%                so that build (theta0) is m.
+%                standard deviations from M_.Sigma_e and M_.H, correlations;
+%                for a covariance of the shocks block, the correlation it
+%                amounts to), so that build (theta0) is m.
 %
 %   Not expressible in the model form, and refused: Dynare versions other
 %   than 5.x; model(block), bytecode; the loglinear and prefilter options;
@@ -444,13 +447,29 @@ function [S, theta0] = setup_theta (S, names, M_)
   S.keep = find (keep);
   S.shock_names = S.exo_names(S.keep);
 
+  % As Dynare's estimation: a covariance that the shocks block sets
+  % (var e, u = c; M_.Sigma_e nonzero where M_.Correlation_matrix is zero)
+  % keeps its value when a standard deviation changes, unless the correlation
+  % of that pair is named; a correlation it sets (corr e, u = r) is kept as a
+  % correlation.
+  fix = tril (S.Sigma ~= 0 & S.Corr == 0, -1);
+  named = false (size (fix));
+  named(sub2ind (size (fix), S.ic(:, 2), S.ic(:, 1))) = true;
+  S.covfix = fix & ~ named;
+  S.covfix = S.covfix | S.covfix';
+
   theta0 = zeros (nt, 1);
   theta0(S.tp) = S.params(S.ip);
   sd = sqrt (diag (S.Sigma));
   theta0(S.tsd) = sd(S.isd);
   theta0(S.th) = sqrt (S.Hvar(S.ih));
   for c = 1:numel (S.tc)
-    theta0(S.tc(c)) = S.Corr(S.ic(c, 1), S.ic(c, 2));
+    i = S.ic(c, :);
+    theta0(S.tc(c)) = S.Corr(i(1), i(2));
+    if (fix(i(2), i(1)))
+      % a covariance of the shocks block: the correlation it amounts to
+      theta0(S.tc(c)) = S.Sigma(i(1), i(2)) / (sd(i(1)) * sd(i(2)));
+    end
   end
 end
 
@@ -514,7 +533,9 @@ function m = build_model (theta, S)
       C(S.ic(c, 1), S.ic(c, 2)) = theta(S.tc(c));
       C(S.ic(c, 2), S.ic(c, 1)) = theta(S.tc(c));
     end
-    L = shock_factor (S, diag (sd) * C * diag (sd));
+    Sigma = diag (sd) * C * diag (sd);
+    Sigma(S.covfix) = S.Sigma(S.covfix);
+    L = shock_factor (S, Sigma);
   end
   Hvar = S.Hvar;
   Hvar(S.ih) = theta(S.th) .^ 2;

@@ -1,6 +1,7 @@
 % Dynare models through ratex_from_dynare, checked against Dynare itself on the
-% three models of this folder (a small NK model, an RBC model with capital, a
-% medium-scale model with auxiliary variables): Dynare's decision rules solve
+% four models of this folder (a small NK model, an RBC model with capital, a
+% model whose shocks block sets a covariance, a medium-scale model with
+% auxiliary variables): Dynare's decision rules solve
 % the structural equations; the RE solution (ratex_solve) equals oo_.dr.ghx and
 % oo_.dr.ghu; the likelihood of data simulated from the model (a plain filter
 % written here, and ratex_loglik) equals Dynare's own (dsge_likelihood after
@@ -132,6 +133,7 @@
 %! cases = {
 %!   "nk_small", {"stderr e_g", "stderr y", "kappa", "phi_pi", "rho_g"}, [0.6 0.15 0.12 1.8 0.75], "";
 %!   "rbc",      {"stderr e_z", "alpha", "rho_z", "gshare"},          [0.012 0.3 0.9 0.22], "";
+%!   "cov_shocks", {"stderr e", "stderr u", "rho"},                     [0.015 0.012 0.8], "";
 %!   "medium",   {"stderr e_a", "stderr e_mu", "corr e_b, e_mu", "h", "phi_pi", "iota_p", "gbar"}, ...
 %!               [0.45 0.35 0.4 0.6 1.7 0.4 0.5], ""};
 
@@ -173,9 +175,9 @@
 %!   remove_scratch (d, old);
 %! end_unwind_protect
 
-%!test  # measurement errors, shock scales and the correlated shocks of the medium model
+%!test  # measurement errors, shock scales, correlated shocks and the covariances of the shocks block
 %! old = pwd ();
-%! d = scratch ({"nk_small", "medium"});
+%! d = scratch ({"nk_small", "medium", "cov_shocks"});
 %! unwind_protect
 %!   cd (d);
 %!   [M, oo, op] = run_dynare ("nk_small");
@@ -191,6 +193,21 @@
 %!   assert (L(4, 2) > 0);
 %!   assert (m.Mx(strcmp (m.var_names, "mu"), :), -L(4, :), 1e-15);
 %!   assert (m.Mx(strcmp (m.var_names, "g"), :), -[0.5 * 0.5, 0, 0.5, 0, 0, 0, 0], 1e-15);
+%!   ## a new standard deviation keeps a covariance of the shocks block (var e, u = c)
+%!   ## and a correlation of it (corr u, w = r), as Dynare's estimation does; a named
+%!   ## correlation replaces the covariance, from the correlation it amounts to
+%!   [M, oo, op] = run_dynare ("cov_shocks");
+%!   shock_cov = @(m) m.Mx([2 3 1], :) * m.Mx([2 3 1], :)';     # equations of e, u, w
+%!   [m, build, theta0] = ratex_from_dynare (M, oo, op, {"stderr e", "stderr u"});
+%!   assert (shock_cov (m), full (M.Sigma_e), 1e-18);
+%!   assert (build (theta0), m, 1e-15);
+%!   expect = [9e-4 5e-5 0; 5e-5 1e-4 0.3 * 0.01 * 0.005; 0 0.3 * 0.01 * 0.005 2.5e-5];
+%!   assert (shock_cov (build ([0.03; 0.01])), expect, 1e-18);
+%!   [m, build, theta0] = ratex_from_dynare (M, oo, op, {"stderr e", "corr e, u"});
+%!   assert (theta0, [0.01; 0.25], 1e-15);
+%!   assert (build (theta0), m, 1e-15);
+%!   expect = [9e-4 0.1 * 0.03 * 0.02 0; 0.1 * 0.03 * 0.02 4e-4 3e-5; 0 3e-5 2.5e-5];
+%!   assert (shock_cov (build ([0.03; 0.1])), expect, 1e-18);
 %! unwind_protect_cleanup
 %!   remove_scratch (d, old);
 %! end_unwind_protect
