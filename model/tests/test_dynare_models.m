@@ -289,8 +289,8 @@
 %!   variant ("nk_small", "nk_novarobs", "^(varobs .*|var y; stderr 0.1;)$", "");
 %!   [Mo, ooo, opo] = run_dynare ("nk_novarobs");
 %!   [~, build_novarobs] = ratex_from_dynare (Mo, ooo, opo, {"kappa"});
-%!   ## bounds of an estimated_params block and priors (Dynare's estimation at
-%!   ## these: rho_g within the prior bounds of beta_pdf, kappa within [0, 0.5])
+%!   ## an estimated_params block with bounds and priors (no estimation run):
+%!   ## the bounds of Dynare's estimation, kappa's at most 0.5, rho_g's within its beta prior's
 %!   fid = fopen ("nk_estim.mod", "w");
 %!   fprintf (fid, ["@#include \"nk_small.mod\"\nestimated_params;\nstderr e_g, inv_gamma_pdf, 0.5, inf;\n" ...
 %!                  "kappa, 0.1, 0, 0.5, gamma_pdf, 0.1, 0.05;\nrho_g, beta_pdf, 0.8, 0.1;\nend;\n"]);
