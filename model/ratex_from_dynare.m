@@ -25,11 +25,16 @@ function [m, build, theta0] = ratex_from_dynare (M_, oo_, options_, names)
 %       lower Cholesky factor (e(i) is then the part of shock i independent
 %       of the shocks declared before it). Shocks of variance zero are left
 %       out (unless names estimates their standard deviation); a singular
-%       M_.Sigma_e with correlations is refused;
+%       M_.Sigma_e with correlations is refused, and so is (badCovariance)
+%       an M_.Sigma_e or M_.H with NaN or Inf, a negative variance, entries
+%       (i,j) and (j,i) that differ, or that is not positive semi-definite;
 %     - the observables are options_.varobs, their measurement-error variances
 %       the diagonal of M_.H (zeros when there is none), and obs_const the
 %       steady state of the observed variables, which Dynare's likelihood
-%       subtracts from the data;
+%       subtracts from the data. A .mod file without varobs gives a model
+%       without observables: ratex_solve, ratex_irf and ratex_simulate take
+%       it; the likelihood (ratex_loglik) needs the observables, and so a
+%       varobs statement;
 %     - the name is M_.fname.
 %   Dynare's generated files (the folder +<M_.fname> beside the .mod file)
 %   must be on the path: call ratex_from_dynare and the builder from the
@@ -53,6 +58,12 @@ function [m, build, theta0] = ratex_from_dynare (M_, oo_, options_, names)
 %   path (parcases' "Path"). At a theta where the model has no steady state
 %   build raises noSteadyState, which ratex_loglik turns into nll = Inf (with
 %   info.status "noSteadyState"), so an optimiser or a sampler moves away.
+%   So it is at a theta outside the bounds of estim_params_ (outOfBounds), a
+%   correlation outside [-1, 1] or standard deviations and correlations that
+%   make a covariance that is not positive semi-definite (badCovariance), or
+%   a singular one with correlations (singularCovariance): each an error of
+%   build, and nll = Inf with that info.status in ratex_loglik, as Dynare's
+%   estimation gives an infinite -log L there.
 %
 %   Inputs
 %     M_, oo_, options_  Dynare's global structures after dynare model.mod
@@ -64,15 +75,19 @@ function [m, build, theta0] = ratex_from_dynare (M_, oo_, options_, names)
 %                  'stderr y'          the standard deviation of the
 %                                      measurement error of an observable
 %                  'corr e_g, e_u'     the correlation of two shocks
-%                or Dynare's estim_params_ after an estimation command, for
-%                theta in Dynare's order (that of its xparam1: standard
+%                or Dynare's estim_params_ (after an estimated_params block),
+%                for theta in Dynare's order (that of its xparam1: standard
 %                deviations of shocks, of measurement errors, correlations of
-%                shocks, parameters). As in Dynare's estimation, a standard
-%                deviation enters squared (its sign does not matter), and when
-%                one changes, a correlation of the shocks block (corr e, u = r)
-%                stays the same correlation, while a covariance of the shocks
-%                block (var e, u = c) stays the same covariance (unless
-%                'corr e, u' is named).
+%                shocks, parameters), with the bounds of Dynare's estimation:
+%                those of the estimated_params block (correlations within
+%                [-1, 1]) and, when priors are declared, within the prior
+%                bounds at options_.prior_trunc (Dynare's set_prior and
+%                prior_bounds compute both). As in Dynare's estimation, a
+%                standard deviation enters squared (its sign does not matter),
+%                and when one changes, a correlation of the shocks block
+%                (corr e, u = r) stays the same correlation, while a covariance
+%                of the shocks block (var e, u = c) stays the same covariance
+%                (unless 'corr e, u' is named).
 %
 %   Outputs
 %     m          the model struct (ratex_model) at M_.params and its
@@ -82,11 +97,15 @@ function [m, build, theta0] = ratex_from_dynare (M_, oo_, options_, names)
 %     theta0     the values of the named quantities in M_ (parameters,
 %                standard deviations from M_.Sigma_e and M_.H, correlations;
 %                for a covariance of the shocks block, the correlation it
-%                amounts to), so that build (theta0) is m.
+%                amounts to), so that build (theta0) is m (when theta0 is
+%                within the bounds of estim_params_).
 %
 %   Not expressible in the model form, and refused: Dynare versions other
-%   than 5.x; model(block), bytecode; the loglinear and prefilter options;
-%   observation trends; varexo_det; leads or lags of more than one period
+%   than 5.x; model(block), bytecode; the loglinear and prefilter options
+%   (options_.block, bytecode, loglinear, prefilter: logical, as Dynare's
+%   driver writes them, or numbers); occasionally binding constraints (an
+%   occbin_constraints block, M_.occbin); observation trends; varexo_det;
+%   leads or lags of more than one period
 %   that Dynare has not replaced by auxiliary variables (it replaces them in
 %   a .mod file with a stochastic command); correlated measurement errors.
 %   The form is always the first-order approximation, whatever order
@@ -96,8 +115,9 @@ function [m, build, theta0] = ratex_from_dynare (M_, oo_, options_, names)
 %   Errors (identifiers ratexmex:ratex_from_dynare:<kind>):
 %     nargs          a wrong number of inputs or outputs (build needs names)
 %     badInput       inputs that are not Dynare's structures, names that are
-%                    no cell array of strings or are given twice, a theta of
-%                    the wrong size or with non-finite elements
+%                    no cell array of strings or are given twice, an
+%                    estim_params_ without valid bounds, a theta of the wrong
+%                    size or with non-finite elements
 %     notFound       a name that is no parameter, shock or observable; an
 %                    observable that is no endogenous variable; Dynare's
 %                    generated files not on the path
@@ -107,9 +127,13 @@ function [m, build, theta0] = ratex_from_dynare (M_, oo_, options_, names)
 %                    options_.solve_tolf: run steady, or stoch_simul, after
 %                    changing a parameter), or no steady state at theta
 %     nonFinite      a non-finite Jacobian at the steady state
-%     badCovariance  a shock covariance that is not positive semi-definite,
-%                    or a negative measurement-error variance
-%     singularCovariance  a singular M_.Sigma_e with correlations
+%     badCovariance  an M_.Sigma_e or M_.H with NaN or Inf, a negative
+%                    variance, asymmetric or not positive semi-definite; at
+%                    theta, a correlation outside [-1, 1] or a shock
+%                    covariance that is not positive semi-definite
+%     singularCovariance  a singular shock covariance with correlations
+%     outOfBounds    (build) a theta outside the bounds of estim_params_: the
+%                    message names the element, its value and its bounds
 %
 %   Example (Dynare installed: Debian's package puts dynare on Octave's path):
 %     p0 = path ();                            % dynare adds its folders to it
@@ -175,7 +199,7 @@ function S = setup_model (M_, oo_, options_)
                      'endo_nbr', 'exo_nbr', 'exo_det_nbr', 'params', 'param_names', 'Sigma_e', 'H', ...
                      'maximum_lag', 'maximum_lead', 'maximum_exo_lag', 'maximum_exo_lead'}; ...
           'oo_', oo_, {'steady_state', 'exo_steady_state'}; ...
-          'options_', options_, {'varobs', 'solve_tolf', 'loglinear'}};
+          'options_', options_, {'solve_tolf', 'loglinear'}};
   for i = 1:size (need, 1)
     missing = need{i, 3}(~ isfield (need{i, 2}, need{i, 3}));
     if (~ isempty (missing))
@@ -191,13 +215,34 @@ function S = setup_model (M_, oo_, options_)
     error ('ratexmex:ratex_from_dynare:unsupported', ...
            'ratex_from_dynare: M_ comes from Dynare %s; Dynare 5.x is needed', num2str (v));
   end
-  flag = @(s, f) isfield (s, f) && ~ isempty (s.(f)) && isnumeric (s.(f)) && any (s.(f)(:));
+  % Dynare's driver writes these flags as logicals, older code and users as
+  % numbers: any class, set when nonzero; checked before anything reads the
+  % model (Dynare's generated files differ under block and bytecode).
   opts = {'block', 'model(block)'; 'bytecode', 'bytecode'; 'loglinear', 'the loglinear option'; ...
           'prefilter', 'the prefilter option (demeaned data)'};
   for i = 1:size (opts, 1)
-    if (flag (options_, opts{i, 1}))
+    if (~ isfield (options_, opts{i, 1}))
+      continue;
+    end
+    v = options_.(opts{i, 1});
+    if (~ (isnumeric (v) || islogical (v)))
+      error ('ratexmex:ratex_from_dynare:badInput', ...
+             'ratex_from_dynare: options_.%s must be a logical or numeric flag, not a %s', opts{i, 1}, class (v));
+    end
+    if (any (v(:) ~= 0))
       error ('ratexmex:ratex_from_dynare:unsupported', ...
              'ratex_from_dynare: %s (options_.%s) is not supported', opts{i, 2}, opts{i, 1});
+    end
+  end
+  % An occbin_constraints block: Dynare writes M_.occbin (the number of
+  % constraints, and in pswitch the parameters occbin_<name>_bind).
+  if (isfield (M_, 'occbin') && ~ isempty (M_.occbin))
+    [nc, cnames] = occbin_constraints (M_);
+    if (nc ~= 0)
+      error ('ratexmex:ratex_from_dynare:unsupported', ...
+             ['ratex_from_dynare: occasionally binding constraints (occbin_constraints, M_.occbin: %s) ' ...
+              'are not supported: the form is the model linearised at its steady state, with no regimes'], ...
+             cnames);
     end
   end
   if (isfield (options_, 'trend_coeffs') && ~ isempty (options_.trend_coeffs))
@@ -271,10 +316,20 @@ function S = setup_model (M_, oo_, options_)
   S.ylist = zeros (S.ndyn, 1);
   S.ylist(lli(sub2ind (size (lli), r, c))) = c;
 
-  % Observables: options_.varobs, measurement errors M_.H (in the order of varobs).
-  obs = options_.varobs;
+  % Observables: options_.varobs, measurement errors M_.H (in the order of
+  % varobs). Without varobs (a .mod file without it) the model has none: it
+  % solves, simulates and gives responses, but has no likelihood.
+  if (isfield (options_, 'varobs'))
+    obs = options_.varobs;
+  else
+    obs = {};
+  end
+  S.has_varobs = isfield (options_, 'varobs');
   if (ischar (obs))
     obs = cellstr (obs);
+  end
+  if (~ iscellstr (obs))
+    error ('ratexmex:ratex_from_dynare:badInput', 'ratex_from_dynare: options_.varobs must be a cell array of names');
   end
   obs = obs(:);
   S.obs_names = obs;
@@ -297,6 +352,7 @@ function S = setup_model (M_, oo_, options_)
            'ratex_from_dynare: M_.H is %d by %d, not %d by %d (one row per observable of options_.varobs)', ...
            size (H, 1), size (H, 2), p, p);
   end
+  H = check_covariance (H, 'M_.H', 'measurement-error', obs);
   if (any (any (H - diag (diag (H)))))
     error ('ratexmex:ratex_from_dynare:unsupported', ...
            'ratex_from_dynare: correlated measurement errors (off-diagonal M_.H) are not supported');
@@ -308,14 +364,20 @@ function S = setup_model (M_, oo_, options_)
     error ('ratexmex:ratex_from_dynare:badInput', 'ratex_from_dynare: M_.Sigma_e is %d by %d, not %d by %d', ...
            size (S.Sigma, 1), size (S.Sigma, 2), S.k, S.k);
   end
+  S.Sigma = check_covariance (S.Sigma, 'M_.Sigma_e', 'shock', S.exo_names);
+  % The correlations that the builder keeps when a standard deviation
+  % changes: Dynare's M_.Correlation_matrix (the shocks block's corr e, u = r;
+  % a pair set as a covariance, var e, u = c, is zero there and keeps its
+  % covariance instead, see setup_theta), else those of M_.Sigma_e.
+  sd = sqrt (diag (S.Sigma));
   if (isfield (M_, 'Correlation_matrix') && isequal (size (M_.Correlation_matrix), [S.k S.k]))
     S.Corr = full (M_.Correlation_matrix);
   else
-    sd = sqrt (diag (S.Sigma));
     S.Corr = eye (S.k);
     nz = sd > 0;
     S.Corr(nz, nz) = S.Sigma(nz, nz) ./ (sd(nz) * sd(nz)');
   end
+  S.Corr(1:S.k+1:end) = 1;
 
   % The steady state: that of the decision rules (oo_.dr.ys, stoch_simul) or
   % of the steady command (oo_.steady_state), the first that is one at
@@ -361,6 +423,54 @@ function S = setup_model (M_, oo_, options_)
   S.oo = without_objects (oo_);
 end
 
+function [nc, cnames] = occbin_constraints (M_)
+% The number of occbin constraints in M_.occbin and their names.
+  oc = M_.occbin;
+  nc = NaN;
+  if (isstruct (oc) && isscalar (oc) && isfield (oc, 'constraint_nbr') && isnumeric (oc.constraint_nbr) ...
+      && isscalar (oc.constraint_nbr))
+    nc = oc.constraint_nbr;
+  end
+  cnames = '';
+  if (isstruct (oc) && isscalar (oc) && isfield (oc, 'pswitch') && isnumeric (oc.pswitch) ...
+      && all (ismember (oc.pswitch(:), 1:numel (M_.param_names))))
+    cnames = regexprep (M_.param_names(oc.pswitch(:)), '^occbin_(.*)_bind$', '$1');
+    cnames = strjoin (cnames(:)', ', ');
+  end
+  if (isempty (cnames))
+    cnames = sprintf ('%g constraints', nc);
+  end
+end
+
+function C = check_covariance (C, what, kind, names)
+% A covariance matrix of Dynare's (M_.Sigma_e, M_.H): finite, symmetric (to
+% rounding; the mean of C and C' is returned), no negative variance,
+% positive semi-definite.
+  id = 'ratexmex:ratex_from_dynare:badCovariance';
+  if (~ all (isfinite (C(:))))
+    [i, j] = find (~ isfinite (C), 1);
+    error (id, 'ratex_from_dynare: %s(%d,%d) is %g: the %s covariance must be finite', what, i, j, C(i, j), kind);
+  end
+  scale = max (abs (C(:)));
+  asym = abs (C - C');
+  if (any (asym(:) > 1e-12 * scale))
+    [i, j] = find (triu (asym) == max (asym(:)), 1);
+    error (id, ['ratex_from_dynare: %s is not symmetric: (%d,%d) is %g, (%d,%d) is %g (a covariance ' ...
+                'sets both, as Dynare''s corr does)'], what, i, j, C(i, j), j, i, C(j, i));
+  end
+  C = (C + C') / 2;
+  [v, i] = min (diag (C));
+  if (v < 0)
+    error (id, 'ratex_from_dynare: %s has a negative variance, %g for %s', what, v, names{i});
+  end
+  if (~ isempty (C))
+    ev = eig (C);
+    if (min (ev) < -8 * eps * max (abs (ev)) * size (C, 1))
+      error (id, 'ratex_from_dynare: %s is not positive semi-definite (smallest eigenvalue %g)', what, min (ev));
+    end
+  end
+end
+
 function s = without_objects (s)
 % A struct without the fields (at any depth) that hold objects.
   f = fieldnames (s);
@@ -375,9 +485,11 @@ function s = without_objects (s)
 end
 
 function [S, theta0] = setup_theta (S, names, M_)
-% What each element of theta sets, and the shocks of the model.
+% What each element of theta sets, its bounds, and the shocks of the model.
+  lb = [];
+  ub = [];
   if (isstruct (names))
-    names = names_of_estim_params (names, M_, S);
+    [names, lb, ub] = names_of_estim_params (names, M_, S);
   end
   if (~ iscellstr (names))
     error ('ratexmex:ratex_from_dynare:badInput', ...
@@ -387,6 +499,12 @@ function [S, theta0] = setup_theta (S, names, M_)
   nt = numel (names);
   S.ntheta = nt;
   S.theta_names = names;
+  if (isempty (lb))
+    lb = -Inf (nt, 1);
+    ub = Inf (nt, 1);
+  end
+  S.lb = lb;
+  S.ub = ub;
   S.ip = [];  S.tp = [];          % parameters: params(ip) = theta(tp)
   S.isd = []; S.tsd = [];         % shock standard deviations
   S.ih = [];  S.th = [];          % measurement-error standard deviations
@@ -406,9 +524,13 @@ function [S, theta0] = setup_theta (S, names, M_)
         S.ih(end+1) = j;  S.th(end+1) = t;
         key{t} = ['stderr ' tok{1}];
       else
+        why = '';
+        if (~ S.has_varobs && any (strcmp (S.var_names, tok{1})))
+          why = ' (the .mod file has no varobs: a measurement error needs its variable observed)';
+        end
         error ('ratexmex:ratex_from_dynare:notFound', ...
-               'ratex_from_dynare: names{%d} = ''%s'': %s is neither a shock (M_.exo_names) nor an observable (options_.varobs)', ...
-               t, names{t}, tok{1});
+               'ratex_from_dynare: names{%d} = ''%s'': %s is neither a shock (M_.exo_names) nor an observable (options_.varobs)%s', ...
+               t, names{t}, tok{1}, why);
       end
     elseif (~ isempty (ctok))
       i = [find(strcmp (S.exo_names, ctok{1})), find(strcmp (S.exo_names, ctok{2}))];
@@ -473,8 +595,12 @@ function [S, theta0] = setup_theta (S, names, M_)
   end
 end
 
-function names = names_of_estim_params (ep, M_, S)
-% Dynare's estim_params_ as names, in the order of its xparam1.
+function [names, lb, ub] = names_of_estim_params (ep, M_, S)
+% Dynare's estim_params_ as names, in the order of its xparam1, and the
+% bounds of Dynare's estimation: those of the estimated_params block (Dynare's
+% set_prior reads them, the correlations' within [-1, 1]), within those of
+% the priors (Dynare's prior_bounds at options_.prior_trunc) when there are
+% priors.
   f = {'var_exo', 'var_endo', 'corrx', 'corrn', 'param_vals'};
   for i = 1:numel (f)
     if (~ isfield (ep, f{i}))
@@ -498,6 +624,24 @@ function names = names_of_estim_params (ep, M_, S)
   for i = 1:size (ep.param_vals, 1)
     names{end+1} = M_.param_names{ep.param_vals(i, 1)};
   end
+  try
+    [~, ~, bayestopt, lb, ub] = set_prior (ep, M_, S.options);
+    if (any (bayestopt.pshape > 0))
+      pb = prior_bounds (bayestopt, S.options.prior_trunc);
+      lb = max (pb.lb(:), lb(:));
+      ub = min (pb.ub(:), ub(:));
+    end
+  catch err
+    error ('ratexmex:ratex_from_dynare:badInput', ...
+           'ratex_from_dynare: the bounds of estim_params_ (Dynare''s set_prior, prior_bounds): %s', err.message);
+  end
+  lb = lb(:);
+  ub = ub(:);
+  if (numel (lb) ~= numel (names) || numel (ub) ~= numel (names) || any (isnan ([lb; ub])) || any (lb > ub))
+    error ('ratexmex:ratex_from_dynare:badInput', ...
+           'ratex_from_dynare: estim_params_ gives no bounds (lower <= upper, not NaN) for each of %s', ...
+           strjoin (names, ', '));
+  end
 end
 
 function m = build_model (theta, S)
@@ -508,6 +652,12 @@ function m = build_model (theta, S)
            strjoin (S.theta_names', ', '));
   end
   theta = double (theta(:));
+  out = find (theta < S.lb | theta > S.ub, 1);
+  if (~ isempty (out))
+    error ('ratexmex:ratex_from_dynare:outOfBounds', ...
+           'ratex_from_dynare: %s = %g (theta(%d)) is outside its bounds in Dynare''s estimation, [%g, %g]', ...
+           S.theta_names{out}, theta(out), out, S.lb(out), S.ub(out));
+  end
   params = S.params;
   ys = S.ys;
   g1 = S.g1;
@@ -530,6 +680,11 @@ function m = build_model (theta, S)
     sd(S.isd) = abs (theta(S.tsd));
     C = S.Corr;
     for c = 1:numel (S.tc)
+      if (abs (theta(S.tc(c))) > 1)
+        error ('ratexmex:ratex_from_dynare:badCovariance', ...
+               'ratex_from_dynare: the correlation %s = %g (theta(%d)) is outside [-1, 1]', ...
+               S.theta_names{S.tc(c)}, theta(S.tc(c)), S.tc(c));
+      end
       C(S.ic(c, 1), S.ic(c, 2)) = theta(S.tc(c));
       C(S.ic(c, 2), S.ic(c, 1)) = theta(S.tc(c));
     end

@@ -35,10 +35,13 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %   stationary, or the filter breaks down (a prediction-error variance that is
 %   not positive), nll is Inf and info says why; an optimiser or a sampler
 %   then moves away. So it is where the builder finds no model: a builder
-%   error whose identifier ends in ":noSteadyState" (as ratex_from_dynare's
-%   builder raises at a theta without steady state) gives nll = Inf and
-%   info.status "noSteadyState". A model of the wrong form, other names or
-%   other sizes than at theta0, and any other builder error, is an error.
+%   error whose identifier ends in ":noSteadyState", ":outOfBounds",
+%   ":badCovariance" or ":singularCovariance" (as ratex_from_dynare's builder
+%   raises at a theta without steady state, outside the bounds of
+%   estim_params_, or with standard deviations and correlations that make no
+%   covariance the model can hold) gives nll = Inf and that info.status. A
+%   model of the wrong form, other names or other sizes than at theta0, and
+%   any other builder error, is an error.
 %
 %   A builder may call ratex_model at every theta, or change the matrices of a
 %   model made once by ratex_model (m.A3 = ..., m.Mx = ...), which is faster:
@@ -66,7 +69,8 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %
 %   Outputs of f:
 %     nll   the negative log-likelihood; Inf where info.status is not "ok"
-%     info  struct: status ("ok", "noSteadyState", "noStableSolution",
+%     info  struct: status ("ok", "noSteadyState", "outOfBounds",
+%           "badCovariance", "singularCovariance", "noStableSolution",
 %           "indeterminate", "qzFailure", "rankFailure", "singularModel",
 %           "nonStationary", "singularMoments", "badGain", "filterBreakdown"),
 %           message, and
@@ -209,10 +213,14 @@ function [nll, info] = loglik (theta, gain, learning, s)
   try
     m = s.builder (theta);
   catch err
-    % no model at this theta (e.g. no steady state): a point to move away from
-    if (numel (err.identifier) >= 14 && strcmp (err.identifier(end-13:end), ':noSteadyState'))
+    % no model at this theta (no steady state, parameters outside their
+    % bounds, shock variances and correlations that make no covariance): a
+    % point to move away from
+    kind = regexp (err.identifier, '(?<=:)(noSteadyState|outOfBounds|badCovariance|singularCovariance)$', ...
+                   'match', 'once');
+    if (~ isempty (kind))
       nll = Inf;
-      info = status ('noSteadyState', err.message, 0);
+      info = status (kind, err.message, 0);
       return;
     end
     rethrow (err);

@@ -262,6 +262,30 @@
 %!  end_try_catch
 %!endfunction
 
+%!function variant (from, to, pattern, replacement)
+%!  ## to.mod: a copy of from.mod (in the current folder) with pattern replaced
+%!  text = fileread ([from ".mod"]);
+%!  changed = regexprep (text, pattern, replacement, "lineanchors");
+%!  assert (! strcmp (changed, text), "%s.mod has no %s", from, pattern);
+%!  fid = fopen ([to ".mod"], "w");
+%!  fputs (fid, changed);
+%!  fclose (fid);
+%!endfunction
+
+%!function status_of (f, varargin)
+%!  ## the status of the likelihood f (varargin{:}), raised as an error "status:<status>"
+%!  [nll, info] = f (varargin{:});
+%!  assert (isinf (nll) == ! strcmp (info.status, "ok"));
+%!  error (["status:" info.status], "%s: %s", info.status, info.message);   # never empty (error ("") raises none)
+%!endfunction
+
+%!function M = occbin_model (M)
+%!  ## M_ as Dynare writes it for an occbin_constraints block with a constraint ZLB
+%!  M.param_names{end+1} = "occbin_ZLB_bind";
+%!  M.params(end+1) = 0;
+%!  M.occbin = struct ("constraint_nbr", 1, "pswitch", numel (M.params));
+%!endfunction
+
 %!test  # what the form cannot hold, or what is wrong, is refused with a clear error
 %! old = pwd ();
 %! d = scratch ({"nk_small", "rbc", "medium"});
@@ -270,13 +294,44 @@
 %!   [Mn, oon, opn] = run_dynare ("nk_small");
 %!   [Mr, oor, opr] = run_dynare ("rbc");
 %!   [Mm, oom, opm] = run_dynare ("medium");
+%!   ## Dynare's own flags (logicals) from real runs: model(block), bytecode, loglinear
+%!   variant ("rbc", "rbc_block", "^model;", "model(block);");
+%!   variant ("nk_small", "nk_bytecode", "^model\\(linear\\);", "model(linear, bytecode);");
+%!   variant ("nk_small", "nk_loglinear", "^stoch_simul\\(", "stoch_simul(loglinear, ");
+%!   [Mb, oob, opb] = run_dynare ("rbc_block");
+%!   [Mc, ooc, opc] = run_dynare ("nk_bytecode");
+%!   [Ml, ool, opl] = run_dynare ("nk_loglinear");
+%!   assert (islogical (opb.block) && islogical (opc.bytecode) && islogical (opl.loglinear));
+%!   ## no varobs (and so no measurement error)
+%!   variant ("nk_small", "nk_novarobs", "^(varobs .*|var y; stderr 0.1;)$", "");
+%!   [Mo, ooo, opo] = run_dynare ("nk_novarobs");
+%!   [~, build_novarobs] = ratex_from_dynare (Mo, ooo, opo, {"kappa"});
+%!   ## an estimated_params block with bounds and priors (no estimation run):
+%!   ## the bounds of Dynare's estimation, kappa's at most 0.5, rho_g's within its beta prior's
+%!   fid = fopen ("nk_estim.mod", "w");
+%!   fprintf (fid, ["@#include \"nk_small.mod\"\nestimated_params;\nstderr e_g, inv_gamma_pdf, 0.5, inf;\n" ...
+%!                  "kappa, 0.1, 0, 0.5, gamma_pdf, 0.1, 0.05;\nrho_g, beta_pdf, 0.8, 0.1;\nend;\n"]);
+%!   fclose (fid);
+%!   global estim_params_
+%!   [Me, ooe, ope] = run_dynare ("nk_estim");
+%!   [~, build_est, theta_est] = ratex_from_dynare (Me, ooe, ope, estim_params_);
+%!   assert (theta_est, [0.5; 0.1; 0.8]);
+%!   Y = 0.3 * randn (40, 3);
+%!   nll_est = ratex_loglik (build_est, theta_est, Y);
+%!   [~, build_corr] = ratex_from_dynare (Mn, oon, opn, {"corr e_g, e_u", "corr e_g, e_i", "corr e_u, e_i"});
+%!   nll_corr = ratex_loglik (build_corr, [0; 0; 0], Y);
 %!   stale = Mr;  stale.params(strcmp (Mr.param_names, "alpha")) = 0.4;
 %!   ME = Mn;  ME.H = [0.01 0.001 0; 0.001 0.02 0; 0 0 0];
 %!   one = Mm;  one.Sigma_e(2, 4) = sqrt (Mm.Sigma_e(2, 2) * Mm.Sigma_e(4, 4));  one.Sigma_e(4, 2) = one.Sigma_e(2, 4);
 %!   bad = Mm;  bad.Sigma_e(2, 4) = 2 * one.Sigma_e(2, 4);  bad.Sigma_e(4, 2) = bad.Sigma_e(2, 4);
 %!   shockobs = opn;  shockobs.varobs = {"y"; "e_g"};
 %!   [~, build] = ratex_from_dynare (Mr, oor, opr, {"beta", "alpha"});
-%!   ## call, expected identifier kind, a piece of the message
+%!   ## edited copies of nk_small's structures
+%!   setf = @(s, field, value) setfield (s, field, value);
+%!   at = @(A, i, j, v) subsasgn (A, substruct ("()", {i, j}), v);
+%!   Sig = Mn.Sigma_e;  H = Mn.H;
+%!   ## call, expected identifier kind (of ratex_from_dynare, else in full;
+%!   ## status:<status> for the likelihood), a piece of the message
 %!   table = {
 %!     (@() ratex_from_dynare (stale, oor, opr)),                     "noSteadyState", "equation";
 %!     (@() ratex_from_dynare (ME, oon, opn)),                        "unsupported", "correlated measurement errors";
@@ -292,12 +347,43 @@
 %!     (@() build ([0.99; 0.33; 1])),                                 "badInput", "2 finite values (beta, alpha)";
 %!     (@() build ([0.99; NaN])),                                     "badInput", "finite";
 %!     (@() build ([1.2; 0.33])),                                     "noSteadyState", "no steady state at theta";
+%!     (@() ratex_from_dynare (Mb, oob, opb)),                        "unsupported", "model(block)";
+%!     (@() ratex_from_dynare (Mc, ooc, opc)),                        "unsupported", "bytecode";
+%!     (@() ratex_from_dynare (Ml, ool, opl)),                        "unsupported", "loglinear";
+%!     (@() ratex_from_dynare (Mn, oon, setf (opn, "block", int8 (1)))),  "unsupported", "model(block)";
+%!     (@() ratex_from_dynare (Mn, oon, setf (opn, "loglinear", 1))),     "unsupported", "loglinear";
+%!     (@() ratex_from_dynare (Mn, oon, setf (opn, "bytecode", "yes"))),  "badInput", "options_.bytecode must be a logical";
+%!     (@() ratex_from_dynare (occbin_model (Mn), oon, opn)),         "unsupported", "occbin_constraints, M_.occbin: ZLB";
+%!     (@() ratex_from_dynare (setf (Mn, "Sigma_e", at (Sig, 1, 1, NaN)), oon, opn)),      "badCovariance", "M_.Sigma_e(1,1) is NaN";
+%!     (@() ratex_from_dynare (setf (Mn, "Sigma_e", -Sig), oon, opn)),                     "badCovariance", "negative variance, -0.25 for e_g";
+%!     (@() ratex_from_dynare (setf (Mn, "Sigma_e", at (Sig, 1, 2, 0.01)), oon, opn)),     "badCovariance", "M_.Sigma_e is not symmetric";
+%!     (@() ratex_from_dynare (setf (Mn, "Sigma_e", at (at (at (Sig, 3, 3, 0), 1, 3, 0.01), 3, 1, 0.01)), oon, opn)), ...
+%!                                                                    "badCovariance", "M_.Sigma_e is not positive semi-definite";
+%!     (@() ratex_from_dynare (setf (Mn, "H", at (H, 2, 2, Inf)), oon, opn)),              "badCovariance", "M_.H(2,2) is Inf";
+%!     (@() ratex_from_dynare (setf (Mn, "H", at (H, 1, 1, -0.01)), oon, opn)),            "badCovariance", "negative variance, -0.01 for y";
+%!     (@() ratex_from_dynare (setf (Mn, "H", at (H, 1, 2, 0.001)), oon, opn)),            "badCovariance", "M_.H is not symmetric";
+%!     (@() ratex_from_dynare (Mo, ooo, opo, {"stderr y"})),          "notFound", "the .mod file has no varobs";
+%!     (@() ratex_loglik (build_novarobs, 0.1, Y)),                   "ratexmex:ratex_loglik:noObservables", "no observables";
+%!     (@() build_est ([0.5; 0.6; 0.8])),                             "outOfBounds", "kappa = 0.6 (theta(2)) is outside its bounds";
+%!     (@() status_of (nll_est, [0.5; 0.1; 1.2])),                    "status:outOfBounds", "rho_g = 1.2";
+%!     (@() status_of (nll_est, [0.5; 0.1; 0.8])),                    "status:ok", "ok";
+%!     (@() build_corr ([0; 1.5; 0])),                                "badCovariance", "corr e_g, e_i = 1.5 (theta(2)) is outside [-1, 1]";
+%!     (@() status_of (nll_corr, [0.9; 0.9; -0.9])),                  "status:badCovariance", "not positive semi-definite";
+%!     (@() status_of (nll_corr, [1; 0; 0])),                         "status:singularCovariance", "e_g, e_u";
 %!   };
 %!   for i = 1:rows (table)
 %!     [id, msg] = failure (table{i, 1});
-%!     assert (strcmp (id, ["ratexmex:ratex_from_dynare:" table{i, 2}]) && ! isempty (strfind (msg, table{i, 3})), ...
-%!             "case %d: expected %s with '%s', got %s: %s", i, table{i, 2}, table{i, 3}, id, msg);
+%!     want = table{i, 2};
+%!     if (! any (want == ":"))
+%!       want = ["ratexmex:ratex_from_dynare:" want];
+%!     endif
+%!     assert (strcmp (id, want) && ! isempty (strfind (msg, table{i, 3})), ...
+%!             "case %d: expected %s with '%s', got %s: %s", i, want, table{i, 3}, id, msg);
 %!   endfor
+%!   ## without varobs: the model without observables, for solutions and responses
+%!   m = ratex_from_dynare (Mo, ooo, opo);
+%!   assert (isempty (m.obs_names) && rows (m.Zobs) == 0);
+%!   assert (ratex_solve (m).T, ratex_solve (ratex_from_dynare (Mn, oon, opn)).T, 1e-14);
 %!   ## a shock of variance zero is left out, exactly
 %!   off = Mn;  off.Sigma_e(3, 3) = 0;
 %!   m = ratex_from_dynare (off, oon, opn);
