@@ -15,9 +15,9 @@ function lm = nk_model_learning (par, sd_shock)
 %
 % The agents regress on the regressors g, u and i (lm.truenonzero_): the forward-
 % looking rows y and pi are learned jointly (lm.truefwd), the shock rows g and u
-% each on its own lag (lm.truefwds). The learning modules index the shock rows'
-% moments by their state positions, so the shocks come first in x and among the
-% regressors. lm holds A1, A2, A3, Mx, truenonzero_, picknonzero, truefwd,
+% each on its own lag (lm.truefwds). The learning modules regress shock equation i
+% on regressor i, so for a shock to learn its own persistence it comes first in x
+% and among the regressors. lm holds A1, A2, A3, Mx, truenonzero_, picknonzero, truefwd,
 % truefwds, Z (the observables y and pi) and names.
 %
 % Example (the rational-expectations solution is a fixed point of the T-map):

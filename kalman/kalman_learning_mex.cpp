@@ -19,8 +19,8 @@
 //   A1, A2, A3 (nstate x nstate), Mx (nstate x nshock), truenonzero_ (nreg state
 //   indices, a row or a column), picknonzero (nreg x nstate), gain, truefwd, truefwds
 //             (state indices): the learning step, see ls_learning_sep; the learned
-//             shock rows must be the first states and regressors, truefwds(i) =
-//             truenonzero_(i) = i
+//             shock rows must be the first states, truefwds(i) = i: shock equation
+//             i regresses state i on regressor i (coefficient PLM(i, truenonzero_(i)))
 //
 // The law learned in period t first acts in the prediction at the end of period t+1,
 // one period later than in the economy of learning_loop.

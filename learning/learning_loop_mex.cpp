@@ -30,8 +30,8 @@
 // Errors: "Wrong number of outputs (at most 8) or inputs (16: A1, A2, A3, Mx, Z, gain,
 // truenonzero_, picknonzero, states_0, PLM0, PLM_R0, unused, nperiods, truefwd, truefwds,
 // recidx)"; inputs that are not real double matrices, of the wrong shape, index entries
-// outside their range, index lists that break the rule of the shock rows (truefwds(i) =
-// truenonzero_(i) = i, see learning_nodata), a nperiods that is NaN, infinite or beyond
+// outside their range, a truefwds that breaks the rule of the shock rows (truefwds(i) = i,
+// see learning_nodata), a nperiods that is NaN, infinite or beyond
 // 2147483647, a seed that is not a whole number in range (the message names the input).
 // Warnings (kinds singularSolve, eigFailed) when a LAPACK step failed.
 #include <cmath>

@@ -23,9 +23,9 @@
 // ill-conditioned (everything but the state kept) or when the new ALM's regressor block
 // has an eigenvalue of modulus >= 0.99 (the update is still returned).
 //
-// The shock step is a regression of each shock row on its own lag only when the learned
-// shock rows are the first states and the first regressors: truefwds(i) =
-// truenonzero_(i) = i for i = 1..numel(truefwds); other lists are refused.
+// The shock rows are the first states, truefwds(i) = i for i = 1..numel(truefwds) (other
+// lists are refused): shock equation i regresses state i on regressor i, its coefficient
+// PLM(i, truenonzero_(i)); with truenonzero_(i) = i a shock learns its own persistence.
 //
 // Errors: "Wrong number of outputs (6) or inputs (17)"; inputs that are not real double
 // matrices, of the wrong shape, index entries outside their range or index lists that

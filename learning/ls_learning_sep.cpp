@@ -96,17 +96,16 @@ void learning_indices(ConstView<double> truenonzero_, ConstView<double> truefwd,
     }
     const idx hi = nstate < nreg ? nstate : nreg;
     for (idx i = 0; i < nfwds; ++i) learning_position(sh, i, hi, labels.truefwds, kShWhat);
-    // Shock equation i takes its coefficient, moment and dependent value at state
-    // truefwds(i) and its regressor at position i: a regression of the shock row on its
-    // own lag only when both are state i.
-    auto broken = [nfwds](const char* label, idx i, double v) {
-      return Error(std::string(label) + " entry " + std::to_string(i + 1) + " is " + num(v) +
-                   ": the learned shock rows must be the first states and the first regressors, "
-                   "truefwds(i) = truenonzero_(i) = i for i = 1.." + std::to_string(nfwds));
-    };
+    // Shock equation i takes its coefficient Phi(k, k), its moment PLM_R(k, k) and its
+    // dependent value at k = truefwds(i), its regressor z(i) at position i: one
+    // regression only when k = i. Then equation i regresses state i on regressor i,
+    // whatever state truenonzero_(i) names; its coefficient is PLM(i, truenonzero_(i)).
     for (idx i = 0; i < nfwds; ++i) {
-      if (static_cast<idx>(sh[i]) != i + 1) throw broken(labels.truefwds, i, sh[i]);
-      if (static_cast<idx>(reg[i]) != i + 1) throw broken(labels.truenonzero, i, reg[i]);
+      if (static_cast<idx>(sh[i]) != i + 1) {
+        throw Error(std::string(labels.truefwds) + " entry " + std::to_string(i + 1) + " is " + num(sh[i]) +
+                    ": shock equation i regresses state i on regressor i, so truefwds(i) must be i for i = 1.." +
+                    std::to_string(nfwds));
+      }
     }
   }
 

@@ -31,13 +31,16 @@
 // Index lists arrive as doubles and are truncated toward zero: truenonzero_ (nreg
 // regressor state indices, 1..nstate), truefwd (nfwd rows learned jointly, 1..nstate)
 // and truefwds (nfwds shock rows). A block is learned only when its list is not empty
-// and its first entry is 1 or more (below 1, 0.5 say, switches it off). Step 5 is a
-// regression of each shock row on its own lag only when the learned shock rows are
-// the first states and the first regressors, truefwds(i) = truenonzero_(i) = i for
-// i = 1..nfwds: other lists are refused. An entry outside its range, or lists that
-// break that rule, are an error (tk::Error), found before anything is sized or
-// computed. nreg = 0 is allowed: the moment matrix is then empty (its condition
-// estimate is taken as 1) and the projection test is skipped.
+// and its first entry is 1 or more (below 1, 0.5 say, switches it off). Step 5 reads
+// shock equation i at state truefwds(i) and at regressor i, so the learned shock rows
+// must be the first states, truefwds(i) = i for i = 1..nfwds (other lists are
+// refused): shock equation i regresses state i on regressor i, state truenonzero_(i)
+// lagged, and learns the coefficient PLM(i, truenonzero_(i)); a shock learns its own
+// persistence when it is state i and regressor i (truenonzero_(i) = i). An entry
+// outside its range, or a truefwds that breaks that rule, is an error (tk::Error),
+// found before anything is sized or computed. nreg = 0 is allowed: the moment matrix
+// is then empty (its condition estimate is taken as 1) and the projection test is
+// skipped.
 //
 // A caller that runs many periods prepares one LearningWork (prepare_learning) and
 // calls learn_period each period: the checks of the index lists and every allocation

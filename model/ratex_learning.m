@@ -13,11 +13,11 @@ function lrn = ratex_learning (m, varargin)
 %   The T-map M = -(A2 + A1*PLM), T = M\A3, R = M\Mx gives the actual law of
 %   motion (ALM) of a PLM; under rational expectations the PLM is the RE law.
 %
-%   The learning modules index the moments of the shock rows by state
-%   position: they need the learned shock variables to be the first states and
-%   the first regressors, in the same order. ratex_learning therefore orders
-%   the states for the modules (lrn.order: the learned shock variables, then
-%   the other regressors, then the rest) and the ratex_ functions map every
+%   The learning modules learn shock equation i as state i regressed on
+%   regressor i (their truefwds(i) = i): a learned shock learns its own
+%   persistence when it is state i and regressor i. ratex_learning therefore
+%   orders the states for the modules (lrn.order: the learned shock variables,
+%   then the other regressors, then the rest) and the ratex_ functions map every
 %   result back to the model's own order, so that any order of the model's
 %   variables gives the same likelihood and paths.
 %
@@ -229,7 +229,7 @@ end
 %!                  "Observables", {"y", "pi"}, "MeasurementError", [0.01 0.01]);
 %!endfunction
 
-%!test  # the modules' rule: learned shocks are the first states and the first regressors, in one order
+%!test  # learned shocks are the first states and the first regressors, in one order: each learns its own lag
 %! m = nk ({"y", "pi", "i", "g", "u"});
 %! lrn = ratex_learning (m, "Learned", {"y", "pi"}, "Regressors", {"i", "g", "u"}, "LearnedShocks", {"u", "g"});
 %! assert (lrn.regressors, {"u"; "g"; "i"});

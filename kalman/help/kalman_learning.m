@@ -57,10 +57,12 @@
 %     truefwd       state indices of the rows learned jointly (an empty list, or
 %                   a first entry below 1, 0 or 0.5 say: none)
 %     truefwds      state indices of the shock rows learned one by one (as
-%                   above); shock equation i is a regression of state truefwds(i)
-%                   on regressor i, its own lag only when truefwds(i) =
-%                   truenonzero_(i) = i: the learned shock rows must be the first
-%                   states and the first regressors (other lists are refused)
+%                   above); the learned shock rows must be the first states,
+%                   truefwds(i) = i (other lists are refused): shock equation i
+%                   regresses state i on regressor i, its coefficient
+%                   PLM(i, truenonzero_(i)); a learned shock learns its own
+%                   persistence when it is state i and regressor i
+%                   (truenonzero_(i) = i), which ratex_learning arranges
 %   All values read are real numbers: an input with a nonzero imaginary part is
 %   an error.
 %

@@ -65,9 +65,17 @@
 %! endfor
 
 %!test  # learning on, random models of several sizes, against the m-code
-%! cases = [4 2 2 30; 6 2 3 40; 10 3 4 60; 8 3 8 30];
-%! for sz = cases'
+%! cases = [4 2 2 30; 6 2 3 40; 10 3 4 60; 8 3 8 30; 4 2 2 32; 5 2 3 40];
+%! % the last two with the shock rows first and other regressors: truenonzero_ = [1; 3] and
+%! % [4; 1; 2] (shock equation i learned on regressor i, the lag of state truenonzero_(i))
+%! others = {[], [], [], [], [1; 3], [4; 1; 2]};
+%! for c = 1:rows (cases)
+%!   sz = cases(c, :)';
 %!   a = kl_model (sz(1), sz(2), sz(3), sz(4), 10 + sum (sz));
+%!   if (! isempty (others{c}))
+%!     reg = others{c};
+%!     a{14} = reg + 0.5;  a{15} = eye (sz(1))(reg, :);  a{21} = setdiff ((1:sz(1))', [1:sz(2), reg']');
+%!   endif
 %!   for variant = 1:4
 %!     b = a;
 %!     switch (variant)
@@ -228,7 +236,8 @@
 %! assert (id, "ratexmex:kalman_learning:nargs");
 
 %!test  # the shock step indexes its regressor by position and the rest by state: the same
-%! # model with its states in another order gave another likelihood; now such orders are refused
+%! # model with its shock rows in another order of states gave another likelihood; now such
+%! # a truefwds is refused. The regressors in any order are a model of their own
 %! a = kl_model (4, 2, 3, 40, 23);
 %! L = two (@kalman_learning, a);
 %! p = [2 1 3 4];  q(p) = 1:4;   # state i of the model is state q(i) after the reordering
@@ -239,12 +248,16 @@
 %! b{3} = a{3}(:, p);  b{4} = a{4}(p, :);  b{7} = a{7}(p);  b{13} = a{13}(p, :);
 %! b{14} = q(fix (a{14}))';  b{15} = a{15}(:, p);  b{21} = q(a{21})';  b{22} = q(a{22})';
 %! b{20} = a{20}([2 1 3], [2 1 3]);
-%! assert (tk_errmsg (@() tk_call (2, @kalman_learning, b{:})), ["input 22 (truefwds) entry 1 is 2: the learned " ...
-%!         "shock rows must be the first states and the first regressors, truefwds(i) = truenonzero_(i) = i for i = 1..2"]);
-%! % the regressors in another order break the rule too, while learning off takes any order
+%! assert (tk_errmsg (@() tk_call (2, @kalman_learning, b{:})), ["input 22 (truefwds) entry 1 is 2: shock " ...
+%!         "equation i regresses state i on regressor i, so truefwds(i) must be i for i = 1..2"]);
+%! % the regressors in another order: shock equation i regresses state i on regressor i
+%! % (state 1 on the lag of state 2, state 2 on that of state 1)
 %! c = a;  c{14} = a{14}([2 1 3]);  c{15} = a{15}([2 1 3], :);  c{20} = a{20}([2 1 3], [2 1 3]);
-%! assert (tk_errmsg (@() tk_call (2, @kalman_learning, c{:})), ["input 14 (truenonzero_) entry 1 is 2.5: the learned " ...
-%!         "shock rows must be the first states and the first regressors, truefwds(i) = truenonzero_(i) = i for i = 1..2"]);
+%! r = two (@kalman_learning, c);
+%! [Lm, nm] = ref_kalman_learning (c{:});
+%! assert (abs (r(1) - Lm) <= 1e-9 * abs (Lm) && r(2) == nm, "%.15g %d vs %.15g %d", r, Lm, nm);
+%! assert (r(1) != L(1));
+%! % learning off takes any order
 %! b{18} = 1;  a{18} = 1;
 %! assert (two (@kalman_learning, b), two (@kalman_learning, a), 1e-9 * abs (L(1)));
 

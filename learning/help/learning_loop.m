@@ -64,9 +64,11 @@
 %     truefwd, truefwds  the rows learned jointly and one by one, as for
 %                   learning_nodata: a list that is empty or whose first entry
 %                   is below 1 learns no such rows, and the learned shock rows
-%                   must be the first states and the first regressors,
-%                   truefwds(i) = truenonzero_(i) = i (see learning_nodata: the
-%                   shock step regresses shock row truefwds(i) on regressor i)
+%                   must be the first states, truefwds(i) = i (see
+%                   learning_nodata): shock equation i regresses state i on
+%                   regressor i, its coefficient PLM(i, truenonzero_(i)); a
+%                   learned shock learns its own persistence when it is state i
+%                   and regressor i, which ratex_learning arranges
 %     recidx        linear (column-major) indices into the PLM of the
 %                   coefficients to record, between 1 and nstate^2
 %   All values read are real numbers: an input with a nonzero imaginary part is

@@ -43,13 +43,17 @@
 %   All values are read as real numbers: an input with a nonzero imaginary part
 %   is an error.
 %
-%   The shock rows. Shock equation i takes its coefficient PLM(k,k), its moment
-%   PLM_R(k,k) and its dependent value state(k) at the state k = truefwds(i), but
-%   its regressor at position i of the regressors. It is a regression of the
-%   shock row on its own lag only when truefwds(i) = truenonzero_(i) = i for
-%   i = 1..numel(truefwds): the learned shock rows must be the first states and
-%   the first regressors, in order. Other lists are refused with an error that
-%   states this rule (put the shocks first in the state vector).
+%   The shock rows. The step takes the coefficient, the moment and the
+%   dependent value of shock equation i at state truefwds(i) and its regressor
+%   at position i, so the learned shock rows must be the first states, in
+%   order: truefwds(i) = i for i = 1..numel(truefwds); other lists are refused
+%   with an error that states this rule. Shock equation i then regresses state
+%   i on regressor i (state truenonzero_(i) lagged) alone, with the moment
+%   PLM_R(i,i); its coefficient is PLM(i, truenonzero_(i)), the only one of the
+%   row that this step learns. truenonzero_ is free: a learned shock learns its
+%   own persistence when it is state i and regressor i (truenonzero_(i) = i),
+%   which ratex_learning arranges; otherwise shock equation i is learned on the
+%   lag of state truenonzero_(i).
 %
 %   Outputs (ask for as many as needed, in this order):
 %     PLM_new, T_new, R_new, rejected, PLM_R_new, states_new (nstate by 1)

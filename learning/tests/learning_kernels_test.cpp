@@ -72,7 +72,8 @@ TEST_F(LearningKernels, EveryFlagAsWithLapack) {
   const Layout layouts[] = {{3, 1, {1, 2}, {3}, {1}},
                             {6, 2, {1, 2, 4}, {5, 6}, {1, 2}},
                             {10, 3, {1, 2, 3, 4}, {5, 6, 7}, {1, 2, 3}},
-                            {16, 4, {1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11}, {1, 2}}};
+                            {16, 4, {1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11}, {1, 2}},
+                            {5, 2, {3, 1, 5}, {2, 4}, {1, 2}}};
   // What is done to the model: as made, an explosive ALM, a singular or nearly
   // singular T-map matrix (the first column of A2 that of -(A1 Phi pick), 1e-15 off).
   const struct {

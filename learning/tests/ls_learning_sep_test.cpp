@@ -95,6 +95,10 @@ TEST_F(LearningPeriod, BadIndicesAndSharedStorageAreErrors) {
       {{1, 3}, {2, 1e300}, {}, "truefwd entry 2 is 1.0000000000000001e+300: a learned row must be a state index between 1 and 4"},
       {{1, 3}, {}, {3}, "truefwds entry 1 is 3: a shock row must be a state index and a regressor position between 1 and 2"},
       {{1, 3}, {}, {NAN}, "truefwds entry 1 is NaN: it must be a row index, or 0"},
+      {{1, 3}, {}, {2, 1},
+       "truefwds entry 1 is 2: shock equation i regresses state i on regressor i, so truefwds(i) must be i for i = 1..2"},
+      {{3, 1}, {}, {1, 1.5},
+       "truefwds entry 2 is 1.5: shock equation i regresses state i on regressor i, so truefwds(i) must be i for i = 1..2"},
   };
   for (const Case& c : cases) {
     lt::Model mm = lt::model(4, 2, {1, 3}, 6);
@@ -104,6 +108,13 @@ TEST_F(LearningPeriod, BadIndicesAndSharedStorageAreErrors) {
       ADD_FAILURE() << "no error for " << c.message;
     } catch (const tk::Error& e) {
       EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
+  // the shock rows first, the regressors in any order: shock equation i on regressor i
+  for (const std::vector<double>& reg : {std::vector<double>{3, 1}, std::vector<double>{4, 2}}) {
+    const lt::Model mm = lt::model(4, 2, reg, 6);
+    for (Variant v : {Variant::Sep, Variant::Nodata}) {
+      EXPECT_NO_THROW(run(v, mm, 0.1, 0.0, {}, {1, 2.5}, o, nullptr));
     }
   }
   // PLM_new in PLM_old's storage

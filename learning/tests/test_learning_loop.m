@@ -62,7 +62,9 @@
 %!          6, 2, [1 2 4], [5 6], [1 2], 0.5,   -1;
 %!          5, 3, [1 2],   [3 4], 1,     0.995, 0.05;
 %!          4, 1, [2 3 4], 1:4,   0,     0.3,   0.1;
-%!          3, 1, [1 2 3], 0,     [1 2], 0.6,   -1};
+%!          3, 1, [1 2 3], 0,     [1 2], 0.6,   -1;
+%!          4, 2, [1 3],   [3 4], [1 2], 0.5,   0.05;    # shock row 2 learned on the lag of state 3
+%!          5, 2, [4 1 2], [3 5], [1 2], 0.5,   -1};
 %! for c = cases'
 %!   [n, k, reg, fwd, fwds, radius, gain] = c{:};
 %!   m = lmodel (n + 10 * k, n, k, reg, radius);
@@ -237,8 +239,8 @@
 %!        7,  [1; 9], "input 7 (truenonzero_) entry 2 is 9: a regressor must be a state index between 1 and 4";
 %!        7,  [1 2; 3 4], "input 7 (truenonzero_) must be a vector of state indices (it is 2 by 2)";
 %!        7,  zeros(2, 0), "input 8 (picknonzero) must be 0 by 4 (it is 2 by 4)";
-%!        7,  [2; 1], "input 7 (truenonzero_) entry 1 is 2: the learned shock rows must be the first states and the first regressors, truefwds(i) = truenonzero_(i) = i for i = 1..1";
-%!        15, 2,     "input 15 (truefwds) entry 1 is 2: the learned shock rows must be the first states and the first regressors, truefwds(i) = truenonzero_(i) = i for i = 1..1";
+%!        15, 2,     "input 15 (truefwds) entry 1 is 2: shock equation i regresses state i on regressor i, so truefwds(i) must be i for i = 1..1";
+%!        15, [2; 1], "input 15 (truefwds) entry 1 is 2: shock equation i regresses state i on regressor i, so truefwds(i) must be i for i = 1..2";
 %!        8,  eye(4), "input 8 (picknonzero) must be 2 by 4 (it is 4 by 4)";
 %!        11, 1,     "input 11 (PLM_R0) must be 2 by 2 (it is 1 by 1)";
 %!        9,  1,     "input 9 (states_0) must have 4 elements, one per state (it has 1)";

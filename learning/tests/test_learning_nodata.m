@@ -110,7 +110,10 @@
 %!            4, 2, [1 2 3 4], [3 3], [0 7];
 %!            4, 2, [1 2], [0 1], [1 2];
 %!            3, 1, [1 2 3], [], 1;
-%!            7, 3, [1 2 3 7], 6, [1 2 3]};
+%!            7, 3, [1 2 3 7], 6, [1 2 3];
+%!            4, 2, [1 3], [3 4], [1 2];       # shock equation 2 learned on the lag of state 3
+%!            5, 2, [3 1 5], [2 4], [1 2];     # both on other states' lags; row 2 also jointly
+%!            6, 3, [5 2 6 1], [3 4], [1 2 3]};
 %! for L = 1:rows (layouts)
 %!   [n, k, reg, fwd, fwds] = layouts{L, :};
 %!   m = lmodel (10 + L, n, k, reg);
@@ -120,6 +123,34 @@
 %!       step (f, m, randn (k, 1), gain, 0, m.A2, m.A3, fwd, fwds, v{1});
 %!       step (f, m, randn (n, 1), gain, 1, m.A2, m.A3, fwd, fwds, v{1});
 %!     endfor
+%!   endfor
+%! endfor
+
+%!test
+%! % the shock rows first, the regressors in any order: shock equation i regresses state i
+%! % on regressor i alone, its coefficient PLM(i, truenonzero_(i)) and its moment
+%! % PLM_R(i, i); the joint rows on all regressors. The period written out, both variants.
+%! cases = {4, 2, [1 3],   [3 4], [1 2];
+%!          5, 2, [4 1 2], [3 5], [1 2]};
+%! for c = cases'
+%!   [n, k, reg, fwd, fwds] = c{:};
+%!   m = lmodel (40 + n, n, k, reg);
+%!   m.PLM_R = eye (numel (reg)) + 0.1;  e = [0.4; -0.7];  gain = 0.05;
+%!   z = m.s(reg);
+%!   sn = m.T * m.s + m.R * e;
+%!   P2 = m.PLM_R + gain * (z * z' - m.PLM_R);
+%!   PLM = m.PLM;
+%!   for i = fwds
+%!     x = m.s(reg(i));  b = m.PLM(i, reg(i));
+%!     PLM(i, reg(i)) = b + gain * x / P2(i, i) * (sn(i) - x * b);
+%!   endfor
+%!   PLM(fwd, reg) += gain * (P2 \ (z * (sn(fwd) - PLM(fwd, reg) * z)'))';
+%!   Mn = -(m.A2 + m.A1 * PLM);
+%!   for f = {@learning_nodata, sep}
+%!     [P, T, R, rej, PR, s] = f{1} (m.A1, m.A2, m.A3, m.Mx, e, m.Z, m.T, m.R, gain, reg, m.pick, m.s, ...
+%!                                   m.PLM, m.PLM_R, 0, fwd, fwds);
+%!     assert (rej, 0);  assert (s, sn, 1e-14);  assert (PR, P2, 1e-14);
+%!     assert (P, PLM, 1e-13);  assert (T, Mn \ m.A3, 1e-12);  assert (R, Mn \ m.Mx, 1e-12);
 %!   endfor
 %! endfor
 
@@ -210,8 +241,8 @@
 %!        14, eye(3),    "input 14 (PLM_R_old) must be 2 by 2 (it is 3 by 3)";
 %!        5,  1,         "input 5 (obs) must have at least 2 elements, the shocks as input 15 (infer) is not 1 (it has 1)";
 %!        9,  [],        "input 9 (gain) must not be empty";
-%!        17, 2,         "input 17 (truefwds) entry 1 is 2: the learned shock rows must be the first states and the first regressors, truefwds(i) = truenonzero_(i) = i for i = 1..1";
-%!        10, [2 1],     "input 10 (truenonzero_) entry 1 is 2: the learned shock rows must be the first states and the first regressors, truefwds(i) = truenonzero_(i) = i for i = 1..1";
+%!        17, 2,         "input 17 (truefwds) entry 1 is 2: shock equation i regresses state i on regressor i, so truefwds(i) must be i for i = 1..1";
+%!        17, [2 1],     "input 17 (truefwds) entry 1 is 2: shock equation i regresses state i on regressor i, so truefwds(i) must be i for i = 1..2";
 %!        10, [1 2; 3 4], "input 10 (truenonzero_) must be a vector of state indices (it is 2 by 2)";
 %!        10, [1 2 3],   "input 11 (picknonzero) must be 3 by 4 (it is 2 by 4)";
 %!        6,  {},        "input 6 (Z) must be a double matrix, not cell";
