@@ -27,7 +27,7 @@
 // shock rows are the first states and the first regressors: truefwds(i) =
 // truenonzero_(i) = i for i = 1..numel(truefwds); other lists are refused.
 //
-// Errors: "Wrong number of outputs (6) or inputs (17)"; inputs that are not real double
+// Errors: "Wrong number of outputs (6) or inputs (17)"; inputs that are not full double
 // matrices, of the wrong shape, index entries outside their range or index lists that
 // break the rule of the shock rows (the message names the input). Warnings (kinds
 // singularSolve, eigFailed) when a LAPACK step failed.

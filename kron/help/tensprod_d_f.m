@@ -7,8 +7,8 @@
 %   Inputs:
 %     A   ma by na real matrix
 %     B   mb by nb real matrix
-%   A nonzero imaginary part is an error. Inputs after the second are ignored; the number
-%   of outputs is not checked.
+%   Only the real parts of the inputs are read; an imaginary part is ignored. Inputs
+%   after the second are ignored; the number of outputs is not checked.
 %
 %   Output:
 %     C   (ma*mb) by (na*nb) real, the Kronecker product A (x) B. The counts are
