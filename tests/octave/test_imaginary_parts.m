@@ -20,9 +20,6 @@
 %!endfunction
 
 %!test
-%! [~, syms] = system (sprintf ("nm -D '%s' 2>/dev/null", which ("matprod")));
-%! # the interleaved build: Octave before 8.4 overruns the heap converting complex diagonal inputs (bug #64687)
-%! diagonals = isempty (strfind (syms, "__mx_has_interleaved_complex__")) || compare_versions (version (), "8.4.0", ">=");
 %! problems = {};
 %! ran = 0;
 %! for r = tk_module_calls ()
@@ -32,6 +29,9 @@
 %!     continue;   # not built, or the module of the other folder
 %!   endif
 %!   ran += 1;
+%!   [~, syms] = system (sprintf ("nm -D '%s' 2>/dev/null", which (r.name)));
+%!   # the interleaved build: Octave before 8.4 overruns the heap converting complex diagonal inputs (bug #64687)
+%!   diagonals = isempty (strfind (syms, "__mx_has_interleaved_complex__")) || compare_versions (version (), "8.4.0", ">=");
 %!   for k = r.realparts
 %!     x = r.args{k};
 %!     [m, n] = size (x);
