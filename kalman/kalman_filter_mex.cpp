@@ -19,7 +19,7 @@
 //
 // Inputs after the ninth are ignored. Errors: "Wrong number of outputs (1) and/or
 // inputs (9)" unless called with one output and at least nine inputs; inputs that are
-// not real double matrices or whose shapes do not fit (the message names the input).
+// not full double matrices or whose shapes do not fit (the message names the input).
 #include "kalman/kalman_args.hpp"
 #include "mylib/mex/gateway.hpp"
 

@@ -11,7 +11,7 @@
 //
 // Inputs after the eleventh are ignored. Errors: "Wrong number of outputs (1) and/or
 // inputs (11)" unless called with one output and at least eleven inputs; inputs that
-// are not real double matrices or whose shapes do not fit (the message names the input).
+// are not full double matrices or whose shapes do not fit (the message names the input).
 #include "kalman/kalman_args.hpp"
 #include "mylib/mex/gateway.hpp"
 

@@ -32,7 +32,7 @@
 //             flag of the last learning step
 //
 // Errors: five warnings ("nargs") and then "ERROR " unless called with exactly two
-// outputs and 22 inputs; inputs that are not real double matrices, whose shapes do not
+// outputs and 22 inputs; inputs that are not full double matrices, whose shapes do not
 // fit or whose indices are out of range (the message names the input). Warnings: the
 // learning steps' LAPACK failures ("singularSolve", "eigFailed").
 #include "kalman/kalman_learning_args.hpp"

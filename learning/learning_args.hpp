@@ -34,8 +34,8 @@ struct LearningLayout {
   const char* plm_r_name = "PLM_R_old";
 };
 
-// The learning inputs that the modules share. Construction checks their classes (and
-// that their values are real); check_shapes() their shapes against the counts;
+// The learning inputs that the modules share. Construction checks their classes (their
+// real parts are read); check_shapes() their shapes against the counts;
 // gain() and check_indices() their values.
 class LearningArgs {
  public:

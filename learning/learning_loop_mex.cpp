@@ -29,7 +29,7 @@
 //
 // Errors: "Wrong number of outputs (at most 8) or inputs (16: A1, A2, A3, Mx, Z, gain,
 // truenonzero_, picknonzero, states_0, PLM0, PLM_R0, unused, nperiods, truefwd, truefwds,
-// recidx)"; inputs that are not real double matrices, of the wrong shape, index entries
+// recidx)"; inputs that are not full double matrices, of the wrong shape, index entries
 // outside their range, a truefwds that breaks the rule of the shock rows (truefwds(i) = i,
 // see learning_nodata), a nperiods that is NaN, infinite or beyond
 // 2147483647, a seed that is not a whole number in range (the message names the input).
@@ -49,6 +49,8 @@ void restart_generator() { rnorm_source() = NormalSource(); }
 void seed(mex::Call& c) {
   mex::check_counts(c.nlhs == 0, "learning_loop(\"seed\", s) returns no outputs");
   const args::Input s_in(c, 2, "s");
+  // A seed names one stream exactly: a complex one is refused rather than read by its
+  // real part, as the model's inputs are.
   if (!s_in.real()) s_in.fail("must be real");
   if (s_in.rows() != 1 || s_in.cols() != 1) s_in.fail("must be a scalar");
   const double s = s_in.scalar();

@@ -25,7 +25,7 @@
 //                 PLM_R_old and has NaN in T_alm(1, 1).
 //
 // Errors: "Wrong number of outputs (6) or inputs (14)" unless called with exactly 14
-// inputs and at most six outputs; inputs that are not real double matrices, whose shapes
+// inputs and at most six outputs; inputs that are not full double matrices, whose shapes
 // do not fit, or whose indices or counts are out of range (the message names the input);
 // "Memory allocation failed" when the work arrays cannot be had.
 // Warnings: a singular shock-inference or coefficient system ("singularSolve") and a

@@ -27,7 +27,7 @@
 // lists are refused): shock equation i regresses state i on regressor i, its coefficient
 // PLM(i, truenonzero_(i)); with truenonzero_(i) = i a shock learns its own persistence.
 //
-// Errors: "Wrong number of outputs (6) or inputs (17)"; inputs that are not real double
+// Errors: "Wrong number of outputs (6) or inputs (17)"; inputs that are not full double
 // matrices, of the wrong shape, index entries outside their range or index lists that
 // break the rule of the shock rows (the message names the input). Warnings (kinds
 // singularSolve, eigFailed) when a LAPACK step failed.

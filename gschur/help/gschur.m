@@ -5,7 +5,8 @@
 %   (so A = Q*S*Z' and B = Q*T*Z'), ordered by the modulus threshold stake.
 %
 %   Inputs:
-%     A, B    N by N real matrices (a nonzero imaginary part is an error)
+%     A, B    N by N real matrices (the real part is read, an imaginary part
+%             is ignored)
 %     stake   modulus threshold, a scalar (its first element is read)
 %
 %   Outputs:

@@ -6,7 +6,8 @@
 %   and T = Q'*B*Z upper triangular, all in real arithmetic, ordered by stake.
 %
 %   Inputs:
-%     A, B    N by N real matrices (a nonzero imaginary part is an error)
+%     A, B    N by N real matrices (the real part is read, an imaginary part
+%             is ignored)
 %     stake   modulus threshold, a scalar (its first element)
 %
 %   Outputs:

@@ -42,8 +42,8 @@
 %     explodes. For the exact unconditional covariance of a stable A pass
 %         P0 = reshape((eye(n^2) - kron(A, A)) \ Q(:), n, n),  Q = B*Sigma*B'.
 %   - No missing data: every element of Y enters; a NaN makes L NaN.
-%   - All values are read as real numbers: an input with a nonzero imaginary
-%     part is an error (zero imaginary parts are taken as real).
+%   - All values are read as real numbers: of an input with imaginary parts
+%     the real part is read, the imaginary part is ignored.
 %   - The call needs exactly one output: write L = kalman_filter(...), also at
 %     the prompt.
 %   - The name is also that of Dynare's kalman_filter.m; with both on the path,
@@ -53,8 +53,8 @@
 %   Errors (identifiers ratexmex:kalman_filter:<kind>):
 %     nargs        "Wrong number of outputs (1) and/or inputs (9)" unless one
 %                  output and at least nine inputs (more are ignored)
-%     badInput     an input that is not a full double matrix, a nonzero imaginary
-%                  part, or a shape that does not fit; the message names the
+%     badInput     an input that is not a full double matrix, or a shape that
+%                  does not fit; the message names the
 %                  input, e.g. "input 3 (Z) must be 2 by 3 (it is 3 by 2)", or
 %                  for a Y given transposed "input 1 (Y) must have one column per
 %                  observable, the 1 rows of input 3 (Z) (it is 1 by 200:

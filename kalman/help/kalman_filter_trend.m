@@ -8,7 +8,8 @@
 %   the prediction error only; everything else is the recursion of
 %   kalman_filter (see help kalman_filter for the model and its conventions:
 %   s0 the predicted state of period 1, P0 = 0 meaning 150 steps of
-%   P <- A*P*A' + Q, p <= r, no missing data, real values only).
+%   P <- A*P*A' + Q, p <= r, no missing data, real values only: of an input
+%   with imaginary parts the real part is read, the imaginary part is ignored).
 %
 %   Inputs:
 %     Y .. t0  as for kalman_filter
@@ -25,11 +26,10 @@
 %   Errors (identifiers ratexmex:kalman_filter_trend:<kind>):
 %     nargs        "Wrong number of outputs (1) and/or inputs (11)" unless one
 %                  output and at least eleven inputs (more are ignored)
-%     badInput     an input that is not a full double matrix, a nonzero imaginary
-%                  part, or a shape that does not fit, e.g. "input 10 (c) must
-%                  have 2 rows, one trend level per observable, and at least
-%                  one column (it is 3 by 1)"; p > r; "input 9 (t0) must be a
-%                  number, not NaN"
+%     badInput     an input that is not a full double matrix, or a shape that
+%                  does not fit, e.g. "input 10 (c) must have 2 rows, one trend
+%                  level per observable, and at least one column (it is 3 by
+%                  1)"; p > r; "input 9 (t0) must be a number, not NaN"
 %     outOfMemory  the work arrays cannot be allocated
 %
 %   Example (a level of 2 growing 1% a period around an AR(1)):

@@ -63,8 +63,8 @@
 %                   PLM(i, truenonzero_(i)); a learned shock learns its own
 %                   persistence when it is state i and regressor i
 %                   (truenonzero_(i) = i), which ratex_learning arranges
-%   All values read are real numbers: an input with a nonzero imaginary part is
-%   an error.
+%   All values read are real numbers: of an input with imaginary parts the real
+%   part is read, the imaginary part is ignored.
 %
 %   Outputs:
 %     L           negative log-likelihood without the 0.5*log(2*pi) terms, over
@@ -104,8 +104,8 @@
 %                  ",A1,A2,A3,Mx,truenonzero_,picknonzero",
 %                  "gain,scaling,re,PLM0,PLM_R0", "truefwd,truefwds";
 %                  then the error "ERROR " (with the trailing blank)
-%     badInput     an input of the wrong class or shape, a nonzero imaginary
-%                  part, an index outside 1..nstate, shock rows that break the
+%     badInput     an input of the wrong class or shape, an index outside
+%                  1..nstate, shock rows that break the
 %                  rule above, learning with nobs ~= nshock, a NaN train (the
 %                  message names the input)
 %     outOfMemory  the work arrays cannot be allocated

@@ -102,8 +102,8 @@
 %! Y = m.Y; Y(3,1) = NaN;
 %! assert (isnan (kalman_filter (Y, m.A, m.Z, m.B, m.S, m.H, m.s0, m.P0, 1)));
 
-%!test  # inputs are not changed; later inputs are ignored; a longer start state and a nonzero
-%! # imaginary part are errors (they gave the likelihood of other inputs), zero imaginary parts are not
+%!test  # inputs are not changed; later inputs are ignored; a longer start state is an error (it
+%! # gave the likelihood of other inputs); an imaginary part is ignored, the scalars' ones too
 %! m = random_model (6, 2, 3, 20, 9);
 %! P0 = zeros (6); A = m.A;
 %! L = kalman_filter (m.Y, A, m.Z, m.B, m.S, m.H, m.s0, P0, 1);
@@ -113,12 +113,12 @@
 %! assert (kalman_filter (m.Y, complex (A, 0 * A), m.Z, m.B, m.S, m.H, m.s0, P0, 1), L);
 %! kf = @(varargin) tk_errmsg (@() tk_call (1, @kalman_filter, varargin{:}));
 %! assert (kf (m.Y, A, m.Z, m.B, m.S, m.H, [m.s0; 5], P0, 1), "input 7 (s0) must have 6 elements, one per state (it has 7)");
-%! assert (kf (m.Y, complex (A, 1), m.Z, m.B, m.S, m.H, m.s0, P0, 1), "input 2 (A) must be real (it has a nonzero imaginary part)");
-%! assert (kf (m.Y, A, m.Z, m.B, m.S, m.H + 1e-3i, m.s0, P0, 1), "input 6 (H) must be real (it has a nonzero imaginary part)");
-%! assert (kf (m.Y, A, m.Z, m.B, m.S, m.H, m.s0, P0, 1 + 1i), "input 9 (t0) must be real (it has a nonzero imaginary part)");
+%! Ai = complex (A, 1);  Hi = m.H + 1e-3i;
+%! assert (kalman_filter (m.Y, Ai, m.Z, m.B, m.S, Hi, m.s0, P0, 1 + 1i), L);
+%! assert (isequal (Ai, complex (m.A, 1)) && isequal (Hi, m.H + 1e-3i));
+%! assert (kalman_filter (m.Y, A, m.Z, m.B, m.S, m.H, m.s0, P0, 4.5i), kalman_filter (m.Y, A, m.Z, m.B, m.S, m.H, m.s0, P0, 0));
 %! assert (kalman_filter_trend (m.Y, A, m.Z, m.B, m.S, m.H, m.s0, P0, 1, [0; 0], 0), L);
-%! assert (tk_errmsg (@() tk_call (1, @kalman_filter_trend, m.Y, A, m.Z, m.B, m.S, m.H, m.s0, P0, 1, [0; 0], 1i)), ...
-%!         "input 11 (g) must be real (it has a nonzero imaginary part)");
+%! assert (kalman_filter_trend (m.Y, A, m.Z, m.B, m.S, m.H, m.s0, P0, 1, [0; 0] + 2i, 1i), L);
 %! % a transposed Y is named as the input at fault, not Z
 %! y = m.Y(:, 1);  z = m.Z(1, :);
 %! assert (kf (y', A, z, m.B, m.S, m.H, m.s0, P0, 1), ...

@@ -10,7 +10,7 @@
 %     U, V   m by m complex upper triangular: only the diagonal and the strict
 %            upper triangle are read, whatever lies below
 %     W      m by m complex
-%     F      n by n real (a nonzero imaginary part is an error)
+%     F      n by n real (the real part is read, an imaginary part is ignored)
 %     C      m by n complex: it gives the sizes m and n
 %   U, V, W and C held without an imaginary part are taken with zero imaginary
 %   parts. Inputs after the fifth are ignored; the number of outputs is not

@@ -14,7 +14,8 @@
 %     W      m by m
 %     F      n by n
 %     C      m by n: it gives the sizes m and n
-%   Inputs after the fifth are ignored; a nonzero imaginary part is an error.
+%   Inputs after the fifth are ignored; of an input with imaginary parts the real
+%   part is read, the imaginary part is ignored.
 %
 %   Output:
 %     M   m by n real, W*X. m = 0 or n = 0 gives the empty m by n matrix.

@@ -80,13 +80,12 @@
 %! X = klmx_real (U, V, eye (4), F, randn (4, n));
 %! assert (all (isnan (X(:))));                  # rows 3 and 4 together, and through them all rows
 
-%!test  # extra inputs are ignored, nonzero imaginary parts are errors; the answer comes without an output
+%!test  # extra inputs are ignored, imaginary parts are ignored; the answer comes without an output
 %! randn ("seed", 7);
 %! [U, V] = qtpair (5, 2, 1, 1);
 %! F = randn (3);  C = randn (5, 3);  W = randn (5);
 %! M = klmx_real (U, V, W, F, C);
-%! assert (tk_errmsg (@() klmx_real (U + 1i, V, W, F, C)), "input 1 (U) must be real (it has a nonzero imaginary part)");
-%! assert (tk_errmsg (@() klmx_real (U, V, W, F, C + 3i)), "input 5 (C) must be real (it has a nonzero imaginary part)");
+%! assert (isequal (klmx_real (U + 1i, V, W, F, C + 3i), M));
 %! assert (isequal (klmx_real (complex (U, 0 * U), V, W, F, C), M));
 %! assert (isequal (klmx_real (U, V, W, F, C, "sixth"), M));
 %! klmx_real (U, V, W, F, C);
@@ -149,7 +148,7 @@
 %! assert (real (M), klmx_real (U, V, W, F, C), 1e-13 * norm (M, 1));
 %! assert (isequal (klmx_complex (U, V, W, F, C), M));
 
-%!test  # entries below the diagonal are never read; an imaginary part of the real F is an error
+%!test  # entries below the diagonal are never read; an imaginary part of the real F is ignored
 %! randn ("seed", 5); rand ("seed", 5);
 %! m = 5; n = 3;
 %! [U, V] = tpair (m);
@@ -158,7 +157,7 @@
 %! L = tril (true (m), -1);
 %! U2 = U; V2 = V; U2(L) = NaN; V2(L) = 7 - 1i;
 %! assert (isequal (klmx_complex (U2, V2, W, F, C), M));
-%! assert (tk_errmsg (@() klmx_complex (U, V, W, F + 2i, C)), "input 4 (F) must be real (it has a nonzero imaginary part)");
+%! assert (isequal (klmx_complex (U, V, W, F + 2i, C), M));
 %! assert (isequal (klmx_complex (U, V, W, F, C, {"sixth"}), M));
 %! klmx_complex (U, V, W, F, C);
 %! assert (isequal (ans, M));

@@ -4,7 +4,7 @@
 %   Inputs:
 %     A   ma by na real matrix
 %     B   mb by nb real matrix
-%   A nonzero imaginary part is an error (zero imaginary parts are taken as real).
+%   Only the real parts of the inputs are read; an imaginary part is ignored.
 %
 %   Output:
 %     C   (ma*mb) by (na*nb) real matrix, the Kronecker product A (x) B:

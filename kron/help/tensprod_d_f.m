@@ -7,12 +7,13 @@
 %   Inputs:
 %     A   ma by na real matrix
 %     B   mb by nb real matrix
-%   A nonzero imaginary part is an error. Inputs after the second are ignored; the number
-%   of outputs is not checked.
+%   Only the real parts of the inputs are read; an imaginary part is ignored. Inputs
+%   after the second are ignored; the number of outputs is not checked.
 %
 %   Output:
 %     C   (ma*mb) by (na*nb) real, the Kronecker product A (x) B. The counts are
-%         32-bit: ma*mb and na*nb must each stay below 2^31.
+%         32-bit: ma*mb and na*nb must each stay below 2^31, for an empty
+%         product too (A of 0 by 1e12 is refused with the message below).
 %
 %   Errors (identifiers ratexmex:tensprod_d_f:<kind>):
 %     nargs        "Wrong number of inputs: need 2 matrices"

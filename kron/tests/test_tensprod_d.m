@@ -14,11 +14,11 @@
 %!   endfor
 %! endfor
 
-%!test  # 1 x 1 factor, extra inputs ignored; a nonzero imaginary part is an error, zero ones are not
+%!test  # 1 x 1 factor, extra inputs ignored; imaginary parts are ignored
 %! B = magic (4);
 %! assert (tensprod_d (2.5, B), 2.5 * B);
-%! assert (tk_errmsg (@() tensprod_d ([1 2] + 3i, B)), "input 1 (A) must be real (it has a nonzero imaginary part)");
-%! assert (tk_errmsg (@() tensprod_d_f ([1 2], B - 1i)), "input 2 (B) must be real (it has a nonzero imaginary part)");
+%! assert (isequal (tensprod_d ([1 2] + 3i, B), kron ([1 2], B)));
+%! assert (isequal (tensprod_d_f ([1 2], B - 1i), kron ([1 2], B)));
 %! assert (tensprod_d (complex ([1 2], 0), B), kron ([1 2], B));
 %! assert (tensprod_d_f ([1 2], B, "ignored"), kron ([1 2], B));
 

@@ -71,8 +71,9 @@
 %                   and regressor i, which ratex_learning arranges
 %     recidx        linear (column-major) indices into the PLM of the
 %                   coefficients to record, between 1 and nstate^2
-%   All values read are real numbers: an input with a nonzero imaginary part is
-%   an error (Z and unused are checked for their class alone).
+%   All values read are real numbers: of an input with imaginary parts the real
+%   part is read, the imaginary part is ignored (Z and unused are checked for
+%   their class alone).
 %
 %   Outputs (ask for as many as needed, in this order):
 %     PLM_new     the PLM in force after the last period
@@ -119,8 +120,8 @@
 %                  Mx, Z, gain, truenonzero_, picknonzero, states_0, PLM0,
 %                  PLM_R0, unused, nperiods, truefwd, truefwds, recidx)";
 %                  "learning_loop("seed", s) returns no outputs"
-%     badInput     an input of the wrong class or shape, a nonzero imaginary
-%                  part, an index outside its range, shock rows that break the
+%     badInput     an input of the wrong class or shape, an index outside its
+%                  range, shock rows that break the
 %                  rule above, a nperiods that is NaN, infinite or beyond 2147483647,
 %                  a seed that is not a real whole number from 0 to 2^53 - 1
 %                  (the message names the input)

@@ -42,8 +42,8 @@
 %     PLM_R_old     nreg by nreg moment matrix
 %     infer         exactly 1: infer the shocks from obs; anything else: obs
 %                   holds the shocks
-%   All values are read as real numbers: an input with a nonzero imaginary part
-%   is an error.
+%   All values are read as real numbers: of an input with imaginary parts the
+%   real part is read, the imaginary part is ignored.
 %
 %   Outputs (ask for as many as needed, in this order):
 %     PLM_new     the updated PLM (Phi*picknonzero), or PLM_old when rejected
@@ -72,8 +72,8 @@
 %   Errors (identifiers ratexmex:learning_ls:<kind>):
 %     nargs        "Wrong number of outputs (6) or inputs (14)" for more than six
 %                  outputs or not exactly 14 inputs
-%     badInput     an input of the wrong class or shape, a nonzero imaginary
-%                  part, truenonzero_ not a row or a column, an index outside
+%     badInput     an input of the wrong class or shape, truenonzero_ not a
+%                  row or a column, an index outside
 %                  1..nstate, nfixed not a whole number from 0 to nstate,
 %                  infer = 1 with nobs ~= nshock (the message names the input)
 %     outOfMemory  "Memory allocation failed": the work arrays cannot be allocated

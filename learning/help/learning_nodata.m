@@ -40,8 +40,8 @@
 %     truefwd       state indices of the jointly learned rows (an empty list, or
 %                   a first entry below 1, 0 or 0.5 say: none)
 %     truefwds      state indices of the shock rows learned one by one (as above)
-%   All values are read as real numbers: an input with a nonzero imaginary part
-%   is an error.
+%   All values are read as real numbers: of an input with imaginary parts the
+%   real part is read, the imaginary part is ignored.
 %
 %   The shock rows. The step takes the coefficient, the moment and the
 %   dependent value of shock equation i at state truefwds(i) and its regressor
@@ -76,8 +76,8 @@
 %   Errors (identifiers ratexmex:learning_nodata:<kind>):
 %     nargs        "Wrong number of outputs (6) or inputs (17)" for more than six
 %                  outputs or not exactly 17 inputs
-%     badInput     an input of the wrong class or shape, a nonzero imaginary
-%                  part, an index outside its range, shock rows that break the
+%     badInput     an input of the wrong class or shape, an index outside its
+%                  range, shock rows that break the
 %                  rule above (the message names the input)
 %     outOfMemory  the work arrays cannot be allocated
 %   Warnings (identifiers ratexmex:learning_nodata:<kind>):

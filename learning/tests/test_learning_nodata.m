@@ -246,8 +246,8 @@
 %!        10, [1 2; 3 4], "input 10 (truenonzero_) must be a vector of state indices (it is 2 by 2)";
 %!        10, [1 2 3],   "input 11 (picknonzero) must be 3 by 4 (it is 2 by 4)";
 %!        6,  {},        "input 6 (Z) must be a double matrix, not cell";
-%!        15, 1 + 1i,    "input 15 (infer) must be real (it has a nonzero imaginary part)";
-%!        3,  m.A3 + 5i, "input 3 (A3) must be real (it has a nonzero imaginary part)"};
+%!        15, 1 + 1i,    "input 5 (obs) must have at least 4 elements, the state as input 15 (infer) is 1 (it has 2)";
+%!        3,  m.A3(1:3, :) + 5i, "input 3 (A3) must be 4 by 4 (it is 3 by 4)"};
 %! for b = bad'
 %!   a = args;  a{b{1}} = b{2};
 %!   assert (tk_errmsg (@() learning_nodata (a{:})), b{3});

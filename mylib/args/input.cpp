@@ -59,12 +59,7 @@ void Input::require_column() const {
 double Input::scalar() const {
   if (a_.rows == 0 || a_.cols == 0) fail("must not be empty");
   const Array d = a_.re || a_.pairs ? a_ : in_->array(pos_ - 1, true);
-  if (d.pairs) {
-    if (d.pairs[0].imag() != 0.0) fail("must be real (it has a nonzero imaginary part)");
-    return d.pairs[0].real();
-  }
-  if (d.im && d.im[0] != 0.0) fail("must be real (it has a nonzero imaginary part)");
-  return d.re[0];
+  return d.pairs ? d.pairs[0].real() : d.re[0];
 }
 
 bool Input::real() const {
@@ -84,7 +79,6 @@ bool Input::real() const {
 // ---- RealIn ------------------------------------------------------------------------
 
 RealIn::RealIn(const Inputs& in, int pos, const char* name) : Input(in, pos, name, true) {
-  if (!real()) fail("must be real (it has a nonzero imaginary part)");
   const Array& a = array();
   if (a.pairs) {
     const idx n = numel();

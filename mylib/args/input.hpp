@@ -12,9 +12,11 @@
 // then each input's class (constructing its wrapper), then shapes against each other,
 // then values. A failed check throws tk::Error (kind "badInput").
 //
-// Values read in real arithmetic must be real: a wrapper that reads real values
-// (RealIn, Input::scalar) refuses an input with a nonzero imaginary part; an input
-// stored as complex with all imaginary parts zero is taken as real.
+// Values read in real arithmetic are the real parts: a wrapper that reads real values
+// (RealIn, Input::scalar) reads an input stored as complex by its real parts and
+// ignores the imaginary parts, whatever they are (callers pass matrices out of complex
+// arithmetic with imaginary parts of rounding size), so that a call gives the result
+// of the same call with real(A).
 #pragma once
 
 #include <string>
@@ -86,11 +88,12 @@ class Input {
   // entries would silently be read as one.
   void require_column() const;
 
-  // The first element, a real number: an empty input and a nonzero imaginary part
-  // of that element are errors.
+  // The real part of the first element (its imaginary part is ignored); an empty
+  // input is an error.
   double scalar() const;
 
-  // Whether every imaginary part is zero (true for an input stored as real).
+  // Whether every imaginary part is zero (true for an input stored as real), for a
+  // reader that must refuse complex values.
   bool real() const;
 
  protected:
@@ -104,8 +107,9 @@ class Input {
   Array a_;
 };
 
-// The values of a real input as rows() x cols() doubles, read in place where the host
-// keeps them so (copied from interleaved complex storage with zero imaginary parts).
+// The real parts of an input as rows() x cols() doubles, read in place where the host
+// keeps them so (separate storage, or an input stored as real), copied out of
+// interleaved complex storage; the imaginary parts are ignored and never written.
 class RealIn : public Input {
  public:
   RealIn(const Inputs& in, int pos, const char* name);

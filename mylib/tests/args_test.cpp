@@ -43,11 +43,12 @@ TEST(Args, ClassesAndShapesNameTheInput) {
   EXPECT_EQ(tk::args::Input(in, 1, "A").scalar(), 1.0);
 }
 
-// A nonzero imaginary part is an error where values are read as real, zero ones are not,
-// with either storage of complex values; complex reads take real inputs with zero parts.
+// Where values are read as real, the real parts are read and the imaginary parts
+// ignored, with either storage of complex values, zero or not; complex reads take
+// real inputs with zero parts.
 TEST(Args, RealValuesFromEitherComplexStorage) {
-  const double re[2] = {1, 2}, zero[2] = {0, 0}, im[2] = {0, 0.5};
-  const cplx pairs_zero[2] = {{1, 0}, {2, 0}}, pairs[2] = {{1, 0}, {2, 0.5}};
+  const double re[2] = {1, 2}, zero[2] = {0, 0}, im[2] = {0.25, -1e-17};
+  const cplx pairs_zero[2] = {{1, 0}, {2, 0}}, pairs[2] = {{1, 0.25}, {2, -1e-17}};
   tk::args::Array interleaved_zero = dense(nullptr, 2, 1), interleaved = dense(nullptr, 2, 1);
   interleaved_zero.complex = interleaved.complex = true;
   interleaved_zero.pairs = pairs_zero;
@@ -58,19 +59,21 @@ TEST(Args, RealValuesFromEitherComplexStorage) {
   in.add(interleaved_zero);
   in.add(interleaved);
   in.add(dense(re, 2, 1));
-  for (int pos : {1, 3}) {
+  for (int pos : {1, 2, 3, 4, 5}) {
     const tk::args::RealIn x(in, pos, "x");
-    EXPECT_EQ(x.data()[0], 1.0);
-    EXPECT_EQ(x.data()[1], 2.0);
-    EXPECT_EQ(tk::args::Input(in, pos, "x").scalar(), 1.0);
+    EXPECT_EQ(x.data()[0], 1.0) << "input " << pos;
+    EXPECT_EQ(x.data()[1], 2.0) << "input " << pos;
+    EXPECT_EQ(x.view()(1, 0), 2.0) << "input " << pos;
+    if (pos <= 2 || pos == 5) {
+      EXPECT_EQ(x.data(), re) << "separate storage is read in place";
+    }
+    EXPECT_EQ(tk::args::Input(in, pos, "x").scalar(), 1.0) << "input " << pos;
+    EXPECT_EQ(tk::args::Input(in, pos, "x").real(), pos != 2 && pos != 4) << "input " << pos;
   }
   for (int pos : {2, 4}) {
-    EXPECT_EQ(message([&] { tk::args::RealIn(in, pos, "x"); }),
-              "input " + std::to_string(pos) + " (x) must be real (it has a nonzero imaginary part)");
-    EXPECT_EQ(tk::args::Input(in, pos, "x").scalar(), 1.0);  // the element read is real
-    EXPECT_FALSE(tk::args::Input(in, pos, "x").real());
     const tk::args::ComplexIn z(in, pos, "x");
-    EXPECT_EQ(z.data()[1], cplx(2, 0.5));
+    EXPECT_EQ(z.data()[0], cplx(1, 0.25));
+    EXPECT_EQ(z.data()[1], cplx(2, -1e-17));
   }
   const tk::args::ComplexIn r(in, 5, "x");
   EXPECT_EQ(r.data()[1], cplx(2, 0));

@@ -198,11 +198,14 @@
 %! for rep = 1:200
 %!   assert (tensprod_c (D, [1 2; 3 4]), kron (full (D), [1 2; 3 4]));
 %!   assert (tensprod_c (1i * eye (3), 2 - 1i * eye (2)), kron (full (1i * eye (3)), 2 - 1i * eye (2)));
-%!   # a real module: the error of the full complex matrix
-%!   assert (tk_errmsg (@() tk_call (1, @matprod, 1i * eye (2), eye (2))), "input 1 (A) must be real (it has a nonzero imaginary part)");
-%!   assert (matprod (complex (eye (2), zeros (2)), 2 * eye (2)), 2 * eye (2));   # zero imaginary parts
+%!   # a real module: the result of the real parts
+%!   assert (isequal (matprod (1i * eye (2), [1 2; 3 4]), zeros (2)));
+%!   assert (isequal (matprod (D, [1 2; 3 4]), [1 2; 6 8]));
+%!   assert (isequal (matprod (complex (eye (2), 1e-17), 2 * eye (2)), matprod (eye (2) + 0, 2 * eye (2))));
 %! endfor
 %! randn ("seed", 5);
 %! Y = randn (20, 2); args = {eye(2), eye(2), eye(2), eye(2), zeros(2, 1), eye(2), 1};
-%! assert (tk_errmsg (@() tk_call (1, @kalman_filter, Y, 0.9i * eye (2), args{:})), tk_errmsg (@() tk_call (1, @kalman_filter, Y, full (0.9i * eye (2)), args{:})));
-%! assert (tk_errmsg (@() tk_call (1, @kalman_filter, Y, 0.9i * eye (2), args{:})), "input 2 (A) must be real (it has a nonzero imaginary part)");
+%! L = kalman_filter (Y, 0.9 * eye (2), args{:});
+%! assert (isfinite (L));
+%! assert (kalman_filter (Y, (0.9 + 0.5i) * eye (2), args{:}), L);
+%! assert (kalman_filter (Y, full ((0.9 + 0.5i) * eye (2)), args{:}), L);

@@ -13,8 +13,8 @@
 %     T           N by N real upper triangular
 %     Q, Z        N by N orthogonal
 %     ifst, ilst  positions counted from 1 (first elements, truncated toward
-%                 zero). Inputs after the sixth are ignored; a nonzero imaginary
-%                 part is an error.
+%                 zero). Inputs after the sixth are ignored; of an input with
+%                 imaginary parts the real part is read.
 %
 %   Outputs:
 %     S2, T2, Q2, Z2   N by N real: Q2*S2*Z2' = Q*S*Z', Q2*T2*Z2' = Q*T*Z'

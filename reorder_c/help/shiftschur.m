@@ -9,7 +9,8 @@
 %   form stays exact. Use it to adjust by hand the ordering the threshold gave.
 %
 %   Inputs:
-%     A, B        N by N real matrices (a nonzero imaginary part is an error)
+%     A, B        N by N real matrices (the real part is read, an imaginary
+%                 part is ignored)
 %     ifst, ilst  positions counted from 1 (first elements, truncated toward
 %                 zero: 2.9 is taken as 2)
 %

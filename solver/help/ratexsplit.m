@@ -11,7 +11,8 @@
 %   ordered stable first (|mu| <= 1, a unit root counts as stable).
 %
 %   Inputs:
-%     A, B   n by n real (a nonzero imaginary part is an error), n = 2m
+%     A, B   n by n real (the real part is read, an imaginary part is
+%            ignored), n = 2m
 %     v      any m by k array, k >= 1: only its size is read, never its values.
 %            It carries m (and shapes output 3). Pass zeros(m, 1).
 %

@@ -14,6 +14,9 @@ function rows = tk_module_calls ()
   %   unread   positions of inputs that the module never looks at (any value will do)
   %   fresh    true when the module keeps a state between calls (learning_loop's
   %            generator): it is unloaded before every call
+  %   realparts  positions of the inputs that the module reads by their real parts
+  %            alone (an imaginary part is ignored): by default every input of a
+  %            module that reads no complex input, none of one that does
   %
   % A module that is not built is skipped by the tests, so a row can stand here before
   % its module exists.
@@ -46,25 +49,27 @@ function rows = tk_module_calls ()
   exactly = @(n) @(k) k == n;
   at_most = @(n) @(k) k <= n;
   rows = struct ("name", {}, "folder", {}, "args", {}, "cargs", {}, "nout", {}, "nin_ok", {}, ...
-                 "nout_ok", {}, "unread", {}, "fresh", {});
+                 "nout_ok", {}, "unread", {}, "fresh", {}, "realparts", {});
   rows(end+1) = add ("tensprod_d", {A2, B2}, 1, at_least (2), at_most (1));
   rows(end+1) = add ("tensprod_d", {A2, B2}, 1, at_least (2), at_most (1), "folder", "mex-compat32");
   rows(end+1) = add ("tensprod_d_f", {A2, B2}, 1, at_least (2), at_most (1));
   rows(end+1) = add ("tensprod_c", {A2, B2}, 1, at_least (2), at_most (1), "cargs", {A2c, B2c});
   rows(end+1) = add ("gschur", {A3, B3, 1}, 4, at_least (3), exactly (4));
   rows(end+1) = add ("gschur", {A3, B3, 1}, 4, at_least (3), exactly (4), "folder", "mex-compat32");
-  rows(end+1) = add ("reorder_thresh", {Sr, Tr, Qr, Zr, 1}, 4, at_least (5), exactly (4), "cargs", {Sc, Tc, Qc, Zc, 1});
+  rows(end+1) = add ("reorder_thresh", {Sr, Tr, Qr, Zr, 1}, 4, at_least (5), exactly (4), "cargs", {Sc, Tc, Qc, Zc, 1}, ...
+       "realparts", 5);
   rows(end+1) = add ("gschurreal", {A3, B3, 1}, 4, at_least (3), exactly (4));
   rows(end+1) = add ("gschurreal", {A3, B3, 1}, 4, at_least (3), exactly (4), "folder", "mex-compat32");
   rows(end+1) = add ("shiftschur", {A3, B3, 1, 3}, 4, exactly (4), exactly (4));
   rows(end+1) = add ("moveschur_a", {A3, B3, 1, 3}, 4, exactly (4), exactly (4));
   rows(end+1) = add ("moveschur_b", {A3, B3, 1, 3}, 4, exactly (4), exactly (4), "unread", [3 4]);
-  rows(end+1) = add ("reorder_index_complex", {Sr, Tr, Qr, Zr, 3, 1}, 4, at_least (6), exactly (4), "cargs", {Sc, Tc, Qc, Zc, 3, 1});
+  rows(end+1) = add ("reorder_index_complex", {Sr, Tr, Qr, Zr, 3, 1}, 4, at_least (6), exactly (4), "cargs", {Sc, Tc, Qc, Zc, 3, 1}, ...
+       "realparts", [5 6]);
   rows(end+1) = add ("reorder_index_real", {Sb, Tb, Qb, Zb, 3, 1}, 4, at_least (6), exactly (4));
   rows(end+1) = add ("ratexsplit", {A4, B4, [0; 0]}, 3, exactly (3), exactly (3));
   rows(end+1) = add ("klmx_real", {U, V, W, F, C}, 1, at_least (5), at_most (1));
   rows(end+1) = add ("klmx_complex", {U, V, W, F, C}, 1, at_least (5), at_most (1), ...
-       "cargs", {U + 1i*triu(U), V - 0.5i*triu(V), W + 1i*W', F, C - 1i*fliplr(C)});
+       "cargs", {U + 1i*triu(U), V - 0.5i*triu(V), W + 1i*W', F, C - 1i*fliplr(C)}, "realparts", 4);
   rows(end+1) = add ("kalman_filter", kal, 1, at_least (9), exactly (1));
   rows(end+1) = add ("ratex_kalman_filter", kal, 1, at_least (9), exactly (1));
   rows(end+1) = add ("kalman_filter_trend", [kal, {0.2, 0.01}], 1, at_least (11), exactly (1));
@@ -88,8 +93,14 @@ endfunction
 
 function r = add (name, args, nout, nin_ok, nout_ok, varargin)
   r = struct ("name", name, "folder", "mex", "args", {args}, "cargs", {{}}, "nout", nout, ...
-              "nin_ok", nin_ok, "nout_ok", nout_ok, "unread", [], "fresh", false);
+              "nin_ok", nin_ok, "nout_ok", nout_ok, "unread", [], "fresh", false, "realparts", NaN);
   for k = 1:2:numel (varargin)
     r.(varargin{k}) = varargin{k+1};
   endfor
+  if (isequaln (r.realparts, NaN))
+    r.realparts = [];
+    if (isempty (r.cargs))
+      r.realparts = 1:numel (args);
+    endif
+  endif
 endfunction

@@ -4,7 +4,8 @@
 %   Inputs:
 %     A   m by k real
 %     B   k by n real
-%   A nonzero imaginary part is an error. Inputs after the second are ignored.
+%   Only the real parts are read; an imaginary part is ignored. Inputs after the
+%   second are ignored.
 %
 %   Output:
 %     C   m by n real, A*B (one call of the BLAS dgemm). With k = 0, C is the

@@ -11,12 +11,11 @@
 %!   assert (C, A * B, 1e-13 * max (1, s(2)));
 %! endfor
 
-%!test  # the small cases; inputs after the second are ignored, a nonzero imaginary part is an error
+%!test  # the small cases; inputs after the second are ignored, and so are imaginary parts
 %! assert (matprod ([1 2; 3 4], [5; 6]), [17; 39]);
 %! assert (matprod (zeros (2, 0), zeros (0, 3)), zeros (2, 3));
 %! assert (matprod ([1 2; 3 4], [5; 6], "ignored"), [17; 39]);
-%! assert (tk_errmsg (@() tk_call (1, @matprod, [1 2; 3 4] + 1i, [5; 6])), "input 1 (A) must be real (it has a nonzero imaginary part)");
-%! assert (tk_errmsg (@() tk_call (1, @matprod, [1 2; 3 4], [5; 6i])), "input 2 (B) must be real (it has a nonzero imaginary part)");
+%! assert (matprod ([1 2; 3 4] + 1i, [5; 6i]), [5; 15]);
 %! assert (matprod (complex ([1 2; 3 4], 0), [5; 6]), [17; 39]);
 
 %!test  # messages

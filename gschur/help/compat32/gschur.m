@@ -5,8 +5,8 @@
 %   Linux module: an unordered QZ, then one threshold reordering.
 %
 %   Inputs:
-%     A, B    N by N real matrices, square and of one size (a nonzero
-%             imaginary part is an error)
+%     A, B    N by N real matrices, square and of one size (the real part
+%             is read, an imaginary part is ignored)
 %     stake   modulus threshold, a scalar (its first element is read)
 %
 %   Outputs:

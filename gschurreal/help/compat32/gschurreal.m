@@ -9,7 +9,7 @@
 %   message for the argument counts only.
 %
 %   Inputs:
-%     A, B    N by N real (a nonzero imaginary part is an error)
+%     A, B    N by N real (the real part is read, an imaginary part is ignored)
 %     stake   modulus threshold, a scalar
 %   Outputs:
 %     S, T, Q, Z   N by N real; A = Q*S*Z', B = Q*T*Z'

@@ -6,7 +6,8 @@
 %   For matrices of other shapes use the tensprod_d of the main module folder.
 %
 %   Inputs:
-%     A   n by n real (a nonzero imaginary part is an error)
+%     A   n by n real (the real part is read, an imaginary part is ignored,
+%         of B too)
 %     B   n by n real
 %
 %   Output:
