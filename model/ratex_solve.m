@@ -25,6 +25,12 @@ function [sol, info] = ratex_solve (m, varargin)
 %   The solution is checked: A1*T^2 + A2*T + A3 = 0 to a relative sqrt(eps),
 %   and M invertible; a failed check is a status, never a result.
 %
+%   The model times any c ~= 0 is the same model, and is solved as it: the
+%   matrices A1, A2, A3 and Mx are first divided by the power of 2 that brings
+%   their largest entry into [1, 2) (exactly), so that the pencil's identity
+%   blocks and every tolerance meet them at the scale 1. From |c| = 1e-300 to
+%   1e300 the status, T and R are those of c = 1 to rounding.
+%
 %   Inputs:
 %     m    a model struct (ratex_model)
 %     c    "QzCriterium": real scalar >= 1 - 1e-3 (default 1 + 1e-6)

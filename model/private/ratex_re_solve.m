@@ -30,6 +30,26 @@ function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3,
   if (nargin < 6)
     pencil = ratex_re_pencil (n, crit);
   end
+  % The model's scale: the same model times any c is the same model. The four
+  % matrices are divided by the power of 2 that brings their largest entry into
+  % [1, 2), which is exact: the pencil's fixed blocks (I) and every tolerance
+  % below then meet the model at the scale 1. T does not change, nor does
+  % R = M\Mx with Mx divided too. (In two steps when the power of 2 is beyond
+  % the range of doubles, for matrices of subnormal entries.)
+  [~, e] = log2 (max ([max(abs (A1(:))), max(abs (A2(:))), max(abs (A3(:)))]));
+  if (e ~= 1 && e ~= 0)
+    d = 1 - e;
+    if (abs (d) > 1000)
+      s = pow2 (fix (d / 2));
+      [A1, A2, A3, Mx] = deal (A1 * s, A2 * s, A3 * s, Mx * s);
+      d = d - fix (d / 2);
+    end
+    s = pow2 (d);
+    A1 = A1 * s;
+    A2 = A2 * s;
+    A3 = A3 * s;
+    Mx = Mx * s;
+  end
   state = warning ('off', 'ratexmex:ratexsplit:rankCondition');
   try
     [F, P, moduli] = ratexsplit ([pencil.A; crit * A2, crit * A1], [pencil.B; -A3, pencil.O], pencil.v);
