@@ -192,6 +192,8 @@ function f = ratex_loglik (builder, theta0, data, varargin)
   % B = R, Sigma the identity, H the variances on the diagonal.
   s.square = s.k == p;
   s.Sigma = eye (s.k);
+  % Under learning from beliefs given (PLM0), the initial law is their T-map.
+  s.tmap = false;
   lrn = opt.Learning;
   if (isempty (lrn) && ~ iscell (lrn))
     if (~ (isempty (opt.PLM0) && isempty (opt.PLM_R0)))
@@ -228,7 +230,8 @@ function f = ratex_loglik (builder, theta0, data, varargin)
   s.lrn = struct ('order', o, 'regs', o(1:numel (lrn.truenonzero_)), 'truenonzero_', lrn.truenonzero_, ...
                   'picknonzero', lrn.picknonzero, 'truefwd', lrn.truefwd, 'truefwds', lrn.truefwds, ...
                   'plm0', plm0, 'PLM0', [], 'PLM_R0', plmr0);
-  if (~ isempty (plm0))
+  s.tmap = ~ isempty (plm0);
+  if (s.tmap)
     s.lrn.PLM0 = plm0(o, o);
   end
   f = @(varargin) loglik (varargin, true, s);
@@ -314,7 +317,7 @@ function [nll, info] = loglik (args, learning, s)
     info = status ('badGain', sprintf ('the gain %g is outside [0, 1]', gain), 0);
     return;
   end
-  if (learning && ~ isempty (s.lrn.plm0))
+  if (learning && s.tmap)
     % Beliefs given: the initial law of motion is their T-map, as learning_loop's.
     X = m.A2 + m.A1 * s.lrn.plm0;
     rc = rcond (X);
@@ -364,8 +367,7 @@ function [nll, info] = loglik (args, learning, s)
     % With as many observables as shocks the filter's shock loading B is R itself.
     l = s.lrn;
     o = l.order;
-    PLM_R0 = l.PLM_R0;
-    if (isempty (PLM_R0))
+    if (isempty (l.PLM_R0))
       PLM_R0 = P0(l.regs, l.regs);
       rc = rcond (PLM_R0);
       if (~ (rc > 1e-14))
@@ -373,11 +375,13 @@ function [nll, info] = loglik (args, learning, s)
                                                     '(reciprocal condition %.2g)'], rc), 0);
         return;
       end
+    else
+      PLM_R0 = l.PLM_R0;
     end
     To = T(o, o);
-    PLM0 = l.PLM0;
-    if (isempty (PLM0))
-      PLM0 = To;
+    PLM0 = To;
+    if (s.tmap)
+      PLM0 = l.PLM0;
     end
     [L, nrej] = kalman_learning (Y, To, m.Zobs(:, o), R(o, :), Sigma, H, s.s0, P0(o, o), s.t0, m.A1(:, o), ...
                                  m.A2(:, o), m.A3(:, o), m.Mx, l.truenonzero_, l.picknonzero, double (gain), 0, 0, ...
