@@ -1,7 +1,8 @@
 % The same model times a number c (A1, A2, A3 and Mx all multiplied by c) is the
 % same model: for every c from 1e-300 to 1e300 in magnitude, of either sign, the
 % solution has the status, T and R of c = 1, and the likelihood under RE and under
-% learning is that of c = 1. The models: the demo's New Keynesian model (determinate,
+% learning, the learning set-up and the paths of a learning economy are those of
+% c = 1. The models: the demo's New Keynesian model (determinate,
 % and indeterminate under a passive policy), the tests' RBC model (determinate, and
 % without a stable solution for a root of 1.1), a scalar hybrid Phillips curve, a
 % singular model and one whose stable roots fail the rank condition.
@@ -61,4 +62,19 @@
 %!   [L, info] = g (c, 0.02);
 %!   assert (L, g1, 1e-10 * abs (g1));
 %!   assert (info.nrejected, 0);
+%! endfor
+
+%!test  # the learning set-up and a learning economy (learning_loop's T-map at every period)
+%! theta = [0.95; 0.9; 0.01; 0.012];
+%! roles = {"Learned", {"c", "y"}, "Regressors", {"k", "a", "g"}, "LearnedShocks", {"g", "a"}};
+%! lrn1 = ratex_learning (tk_rbc_model (theta), roles{:});
+%! sim1 = ratex_simulate_learning (lrn1, 100, "Gain", 0.02, "Seed", 4, "MeasurementError", false);
+%! for c = scales
+%!   lrn = ratex_learning (scaled (tk_rbc_model (theta), c), roles{:});
+%!   assert (lrn.PLM0, lrn1.PLM0, 1e-10);
+%!   assert (lrn.PLM_R0, lrn1.PLM_R0, 1e-10 * norm (lrn1.PLM_R0, 1));
+%!   sim = ratex_simulate_learning (lrn, 100, "Gain", 0.02, "Seed", 4, "MeasurementError", false);
+%!   assert (sim.x, sim1.x, 1e-10 * max (abs (sim1.x(:))));
+%!   assert (sim.PLM, sim1.PLM, 1e-10);
+%!   assert (sim.nflagged, sim1.nflagged);
 %! endfor
