@@ -47,6 +47,11 @@ function lrn = ratex_learning (m, varargin)
 %     PLM0             n by n initial PLM in the model's order: the RE law T
 %     PLM_R0           the regressors' unconditional second moments under the
 %                      RE law (nreg by nreg, in the order of lrn.regressors)
+%                      ratex_simulate_learning starts from PLM0 and PLM_R0;
+%                      ratex_loglik from the RE law at each theta. Other
+%                      beliefs are both functions' options "PLM0" and
+%                      "PLM_R0" (ratex_loglik refuses a set-up whose PLM0 or
+%                      PLM_R0 was changed, which it would not read).
 %     sol              the RE solution (ratex_solve)
 %     model            m
 %

@@ -26,10 +26,20 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %   companion pencil, the index lists and state order of learning.
 %
 %   Under learning ("Learning"), f(theta, gain) runs kalman_learning with the
-%   constant gain, from beliefs at the RE law (PLM0) with the regressors'
-%   unconditional second moments (PLM_R0); the states are in the order the
-%   module needs (ratex_learning). kalman_learning infers the shocks from the
-%   observations, so the model needs as many observables as shocks.
+%   constant gain, from beliefs at the RE law of theta (PLM0) with the
+%   regressors' unconditional second moments under it (PLM_R0); the states are
+%   in the order the module needs (ratex_learning). kalman_learning infers the
+%   shocks from the observations, so the model needs as many observables as
+%   shocks. Initial beliefs of the caller's, the same at every theta, are the
+%   options "PLM0" and "PLM_R0" (checked once, as ratex_simulate_learning
+%   checks them). With "PLM0" the initial law of motion at theta is the T-map
+%   of PLM0 (M = -(A2 + A1*PLM0), T = M\A3, R = M\Mx, as learning_loop's), the
+%   filter starts from its unconditional distribution, and the RE law plays no
+%   part; without "PLM_R0" the moments are the regressors' under that law. The
+%   beliefs a set-up of ratex_learning holds (lrn.PLM0, lrn.PLM_R0: those of
+%   the RE law at the theta it was made at) are not read: a set-up whose
+%   PLM0 or PLM_R0 was changed after ratex_learning is an error, unless the
+%   option of the same name is given (which is then used).
 %
 %   At a theta where the model has no unique stable solution, is not
 %   stationary, or the filter breaks down (a prediction-error variance that is
@@ -66,6 +76,12 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %                    model at theta0 ({} for its defaults)
 %     "QzCriterium"  for the solution and the unit-root bound (default
 %                    1 + 1e-6, as Dynare)
+%     "PLM0"         under learning: the initial beliefs, n by n in the
+%                    model's order of variables (default: the RE law at theta)
+%     "PLM_R0"       under learning: the regressors' initial second moments,
+%                    symmetric positive definite, in the order of
+%                    lrn.regressors (default: their moments at theta under
+%                    the initial law of motion)
 %
 %   Outputs of f:
 %     nll   the negative log-likelihood; Inf where info.status is not "ok"
@@ -74,14 +90,21 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %           "indeterminate", "qzFailure", "rankFailure", "singularModel",
 %           "nonStationary", "singularMoments", "badGain", "filterBreakdown"),
 %           message, and
-%           nrejected (the learning updates rejected; 0 under RE)
+%           nrejected (the learning updates rejected; 0 under RE). With
+%           "PLM0", "singularModel" is a T-map of PLM0 that is singular
+%           (reciprocal condition <= 1e-14) and "nonStationary" a law of
+%           motion from it that is not stationary.
 %   The gain of f(theta, gain) must be a real scalar; outside [0, 1] nll is
-%   Inf (info.status "badGain"); NaN or a non-scalar is an error.
+%   Inf (info.status "badGain"); NaN or a non-scalar is an error, and so is
+%   f(theta) without the gain under learning, f(theta, gain) under RE, or any
+%   other count of inputs.
 %
 %   Errors (identifiers ratexmex:ratex_loglik:<kind>):
-%     nargs, badInput   the call, an option, data of the wrong shape or with NaN,
-%                       a builder that gives no valid model, or a model that
-%                       differs in its names or sizes from the one at theta0
+%     nargs, badInput   the call (of ratex_loglik or of f), an option, data of
+%                       the wrong shape or with NaN, a builder that gives no
+%                       valid model, a model that differs in its names or
+%                       sizes from the one at theta0, a learning set-up with
+%                       changed beliefs; the message says what is wrong
 %     noObservables     the model has no observables
 %     obsShockCount     learning with a number of observables other than the
 %                       number of shocks
@@ -105,7 +128,7 @@ function f = ratex_loglik (builder, theta0, data, varargin)
     error ('ratexmex:ratex_loglik:nargs', 'ratex_loglik: call as f = ratex_loglik (builder, theta0, data, name, value, ...)');
   end
   opt = ratex_opts (fname, varargin, struct ('FirstPeriod', 1, 'DataNames', [], 'Learning', [], ...
-                                             'QzCriterium', 1 + 1e-6));
+                                             'QzCriterium', 1 + 1e-6, 'PLM0', [], 'PLM_R0', []));
   if (~ isa (builder, 'function_handle'))
     error ('ratexmex:ratex_loglik:badInput', 'ratex_loglik: builder must be a function handle theta -> model');
   end
@@ -173,45 +196,115 @@ function f = ratex_loglik (builder, theta0, data, varargin)
   % B = R, Sigma the identity, H the variances on the diagonal.
   s.square = s.k == p;
   s.Sigma = eye (s.k);
+  % Under learning from beliefs given (PLM0), the initial law is their T-map.
+  s.tmap = false;
   lrn = opt.Learning;
   if (isempty (lrn) && ~ iscell (lrn))
-    f = @(theta) loglik (theta, 0, false, s);
+    if (~ (isempty (opt.PLM0) && isempty (opt.PLM_R0)))
+      error ('ratexmex:ratex_loglik:badInput', ...
+             'ratex_loglik: "PLM0" and "PLM_R0" are initial beliefs of learning: give "Learning" too');
+    end
+    f = @(varargin) loglik (varargin, false, s);
     return;
   end
   if (iscell (lrn))
     lrn = ratex_learning (m, lrn{:}, 'QzCriterium', s.crit);
-  elseif (~ (isstruct (lrn) && isfield (lrn, 'order') && isfield (lrn, 'truenonzero_')))
+  elseif (~ isstruct (lrn))
     error ('ratexmex:ratex_loglik:badInput', ...
-           'ratex_loglik: "Learning" must be a set-up of ratex_learning or a cell array of its options');
-  elseif (~ isequal (lrn.var_names, m.var_names) || ~ isequal (lrn.shock_names, m.shock_names))
-    error ('ratexmex:ratex_loglik:badInput', ...
-           'ratex_loglik: the learning set-up is one of another model (other variables or shocks)');
+           'ratex_loglik: "Learning" must be a set-up of ratex_learning or a cell array of its options (it is %s)', ...
+           ratex_what (lrn));
+  else
+    ratex_check_learning (fname, lrn, '"Learning"');
+    if (~ isequal (lrn.var_names, m.var_names) || ~ isequal (lrn.shock_names, m.shock_names))
+      error ('ratexmex:ratex_loglik:badInput', ...
+             'ratex_loglik: the learning set-up is one of another model (other variables or shocks)');
+    end
+    unread (lrn, opt);
   end
   if (p ~= s.k)
     error ('ratexmex:ratex_loglik:obsShockCount', ...
            ['ratex_loglik: under learning kalman_learning infers the shocks from the observables, so the model ', ...
             'needs as many observables as shocks (it has %d observables, %d shocks)'], p, s.k);
   end
+  [plm0, plmr0] = ratex_beliefs (fname, lrn, opt.PLM0, opt.PLM_R0);
   % The states in the modules' order (ratex_learning): lrn.order, whose first
-  % numel (truenonzero_) are the regressors.
+  % numel (truenonzero_) are the regressors. Beliefs given (PLM0, PLM_R0) are
+  % kept, PLM0 in the model's order (for its T-map) and in the modules'.
   o = lrn.order;
   s.lrn = struct ('order', o, 'regs', o(1:numel (lrn.truenonzero_)), 'truenonzero_', lrn.truenonzero_, ...
-                  'picknonzero', lrn.picknonzero, 'truefwd', lrn.truefwd, 'truefwds', lrn.truefwds);
-  f = @(theta, gain) loglik (theta, gain, true, s);
+                  'picknonzero', lrn.picknonzero, 'truefwd', lrn.truefwd, 'truefwds', lrn.truefwds, ...
+                  'plm0', plm0, 'PLM0', [], 'PLM_R0', plmr0);
+  s.tmap = ~ isempty (plm0);
+  if (s.tmap)
+    s.lrn.PLM0 = plm0(o, o);
+  end
+  f = @(varargin) loglik (varargin, true, s);
+end
+
+function unread (lrn, opt)
+% The initial beliefs of a learning set-up are those at the RE law of theta0,
+% which f does not read (it starts from the RE law at each theta, or from the
+% options "PLM0" and "PLM_R0"). A set-up whose PLM0 or PLM_R0 was changed after
+% ratex_learning (they are no longer those of lrn.sol) asked for beliefs that
+% would be ignored: an error that names the options, unless the option is given.
+  same = @(a, b) isequal (size (a), size (b)) && norm (a - b, 1) <= 1e-10 * norm (b, 1);
+  if (isempty (opt.PLM0) && ~ (isnumeric (lrn.PLM0) && same (lrn.PLM0, lrn.sol.T)))
+    error ('ratexmex:ratex_loglik:badInput', ...
+           ['ratex_loglik: the learning set-up''s PLM0 was changed (it is not the RE law lrn.sol.T): f starts ', ...
+            'the beliefs from the RE law at each theta and does not read lrn.PLM0; give initial beliefs ', ...
+            'as the option "PLM0" (n by n, the model''s order)']);
+  end
+  if (isempty (opt.PLM_R0))
+    [~, ~, ~, P0] = ratex_filter_inputs (lrn.sol.T, lrn.sol.R, lrn.model.H, lrn.sol.moduli, lrn.sol.qz_criterium);
+    regs = lrn.order(1:numel (lrn.truenonzero_));
+    if (~ (isnumeric (lrn.PLM_R0) && same (lrn.PLM_R0, P0(regs, regs))))
+      error ('ratexmex:ratex_loglik:badInput', ...
+             ['ratex_loglik: the learning set-up''s PLM_R0 was changed (it is not the regressors'' second ', ...
+              'moments under the RE law lrn.sol): f does not read lrn.PLM_R0; give initial moments as the ', ...
+              'option "PLM_R0" (the order of lrn.regressors)']);
+    end
+  end
+end
+
+function call (args, learning)
+% f called with other inputs than theta (and the gain under learning).
+  if (learning)
+    if (numel (args) == 1)
+      error ('ratexmex:ratex_loglik:badInput', ...
+             ['ratex_loglik: the gain is missing: under learning call f (theta, gain), gain a real scalar ', ...
+              'in [0, 1] (f was made with "Learning")']);
+    end
+    error ('ratexmex:ratex_loglik:badInput', ...
+           'ratex_loglik: call f (theta, gain) under learning (it was called with %d inputs)', numel (args));
+  end
+  if (numel (args) == 2)
+    error ('ratexmex:ratex_loglik:badInput', ...
+           ['ratex_loglik: call f (theta): f was made without "Learning" and takes no gain ', ...
+            '(give "Learning" to ratex_loglik for the likelihood under learning)']);
+  end
+  error ('ratexmex:ratex_loglik:badInput', 'ratex_loglik: call f (theta) (it was called with %d inputs)', numel (args));
 end
 
 function info = status (word, text, nrejected)
   info = struct ('status', word, 'message', text, 'nrejected', nrejected);
 end
 
-function [nll, info] = loglik (theta, gain, learning, s)
+function [nll, info] = loglik (args, learning, s)
 % One evaluation, in one function (a sampler makes many): the model at theta,
-% checked against the set-up; its RE law and the filter's inputs; the filter.
-  if (learning && ~ (isnumeric (gain) && isreal (gain) && isscalar (gain) && ~ isnan (gain)))
-    error ('ratexmex:ratex_loglik:badInput', 'ratex_loglik: the gain must be a real scalar, not NaN');
+% checked against the set-up; its RE law (or the T-map of the beliefs given) and
+% the filter's inputs; the filter.
+  if (numel (args) ~= 1 + learning)
+    call (args, learning);
+  end
+  if (learning)
+    gain = args{2};
+    if (~ (isnumeric (gain) && isreal (gain) && isscalar (gain) && ~ isnan (gain)))
+      error ('ratexmex:ratex_loglik:badInput', 'ratex_loglik: the gain must be a real scalar, not NaN (it is %s)', ...
+             ratex_what (gain));
+    end
   end
   try
-    m = s.builder (theta);
+    m = s.builder (args{1});
   catch err
     % no model at this theta (no steady state, parameters outside their
     % bounds, shock variances and correlations that make no covariance): a
@@ -232,10 +325,24 @@ function [nll, info] = loglik (theta, gain, learning, s)
     info = status ('badGain', sprintf ('the gain %g is outside [0, 1]', gain), 0);
     return;
   end
-  [T, R, moduli, code, kind, text] = ratex_re_solve (m.A1, m.A2, m.A3, m.Mx, s.crit, s.pencil);
-  if (code ~= 0)
-    info = status (kind, text, 0);
-    return;
+  if (learning && s.tmap)
+    % Beliefs given: the initial law of motion is their T-map, as learning_loop's.
+    X = m.A2 + m.A1 * s.lrn.plm0;
+    rc = rcond (X);
+    if (~ (rc > 1e-14))
+      info = status ('singularModel', sprintf (['the T-map of the initial beliefs PLM0 is singular ', ...
+                                                '(A2 + A1*PLM0, reciprocal condition %.2g)'], rc), 0);
+      return;
+    end
+    T = X \ (-m.A3);
+    R = X \ (-m.Mx);
+    moduli = abs (eig (T));
+  else
+    [T, R, moduli, code, kind, text] = ratex_re_solve (m.A1, m.A2, m.A3, m.Mx, s.crit, s.pencil);
+    if (code ~= 0)
+      info = status (kind, text, 0);
+      return;
+    end
   end
   if (s.square)
     [P0, word, text] = ratex_uncond_cov (T, R, moduli, s.crit);
@@ -263,22 +370,30 @@ function [nll, info] = loglik (theta, gain, learning, s)
     end
   else
     % The learning modules' inputs in their state order (the equations keep
-    % theirs): the initial beliefs are the RE law (PLM0) and the regressors'
-    % unconditional second moments (PLM_R0). With as many observables as shocks
-    % the filter's shock loading B is R itself.
+    % theirs): the initial beliefs are those given, or the initial law of motion
+    % (the RE law) and the regressors' unconditional second moments under it.
+    % With as many observables as shocks the filter's shock loading B is R itself.
     l = s.lrn;
     o = l.order;
-    PLM_R0 = P0(l.regs, l.regs);
-    rc = rcond (PLM_R0);
-    if (~ (rc > 1e-14))
-      info = status ('singularMoments', sprintf (['the regressors'' second moments are singular ', ...
-                                                  '(reciprocal condition %.2g)'], rc), 0);
-      return;
+    if (isempty (l.PLM_R0))
+      PLM_R0 = P0(l.regs, l.regs);
+      rc = rcond (PLM_R0);
+      if (~ (rc > 1e-14))
+        info = status ('singularMoments', sprintf (['the regressors'' second moments are singular ', ...
+                                                    '(reciprocal condition %.2g)'], rc), 0);
+        return;
+      end
+    else
+      PLM_R0 = l.PLM_R0;
     end
     To = T(o, o);
+    PLM0 = To;
+    if (s.tmap)
+      PLM0 = l.PLM0;
+    end
     [L, nrej] = kalman_learning (Y, To, m.Zobs(:, o), R(o, :), Sigma, H, s.s0, P0(o, o), s.t0, m.A1(:, o), ...
                                  m.A2(:, o), m.A3(:, o), m.Mx, l.truenonzero_, l.picknonzero, double (gain), 0, 0, ...
-                                 To, PLM_R0, l.truefwd, l.truefwds);
+                                 PLM0, PLM_R0, l.truefwd, l.truefwds);
     if (L == 1e11)
       info = status ('filterBreakdown', 'a prediction-error variance fell to 1e-16 or below', nrej);
       return;
@@ -432,6 +547,90 @@ end
 %! assert (info.status, "badGain");
 %! [L, info] = g (1.5, 0.05);
 %! assert (info.status, "noStableSolution");
+
+%!function m = driven (th)
+%! ## a(t) = th*a(t-1) + e(t),  c(t) = 0.9*E c(t+1) + a(t), c observed
+%! m = ratex_model ([0 0; 0 -0.9], [1 0; -1 1], [-th 0; 0 0], [-1; 0], "VarNames", {"a", "c"}, ...
+%!                  "Observables", {"c"}, "MeasurementError", 0.05);
+%!endfunction
+
+%!function nll = fixed_law (y, m, T, R)
+%! ## -log L of y under the law x(t) = T*x(t-1) + R*e(t), from its unconditional distribution
+%! n = rows (T);
+%! P0 = reshape ((eye (n^2) - kron (T, T)) \ reshape (R * R', [], 1), n, n);
+%! nll = ratex_kalman_filter (y, T, m.Zobs, R, eye (columns (R)), diag (m.H), zeros (n, 1), P0, 1) + ...
+%!       0.5 * numel (y) * log (2 * pi);
+%!endfunction
+
+%!test  # beliefs given: at gain 0 they stay, and the law is their T-map at theta; the RE ones give the default
+%! randn ("state", 3);
+%! y = randn (40, 1);
+%! roles = {"Learned", {"c"}, "Regressors", {"a"}};
+%! lrn = ratex_learning (driven (0.5), roles{:});
+%! plm0 = [0.5 0; 1.2 0];                # c(t+1) expected 1.2*a(t) (the RE law: 0.5/(1-0.45))
+%! f = ratex_loglik (@driven, 0.5, y, "Learning", lrn, "PLM0", plm0);
+%! for th = [0.3 0.5 0.7]
+%!   m = driven (th);
+%!   X = m.A2 + m.A1 * plm0;             # the T-map M = -X
+%!   assert (f (th, 0), fixed_law (y, m, X \ (-m.A3), X \ (-m.Mx)), 1e-10 * abs (f (th, 0)));
+%! endfor
+%! ## the beliefs of the RE law at theta0 and its moments: the default there, at any gain
+%! g = ratex_loglik (@driven, 0.5, y, "Learning", lrn);
+%! h = ratex_loglik (@driven, 0.5, y, "Learning", lrn, "PLM0", lrn.PLM0, "PLM_R0", lrn.PLM_R0);
+%! r = ratex_loglik (@driven, 0.5, y, "Learning", lrn, "PLM_R0", lrn.PLM_R0);
+%! assert ([h(0.5, 0.05), r(0.5, 0.05)], g (0.5, 0.05) * [1 1], 1e-12 * abs (g (0.5, 0.05)));
+%! assert (abs (h (0.7, 0.05) - g (0.7, 0.05)) > 1e-6);
+%! assert (abs (r (0.7, 0.05) - g (0.7, 0.05)) > 1e-6);
+%! assert (abs (r (0.5, 0.05) - feval (ratex_loglik (@driven, 0.5, y, "Learning", lrn, "PLM_R0", 2 * lrn.PLM_R0), ...
+%!                                     0.5, 0.05)) > 1e-6);
+%! ## an edited set-up is taken when the option says what to use
+%! lrn.PLM0 = plm0;
+%! assert (feval (ratex_loglik (@driven, 0.5, y, "Learning", lrn, "PLM0", plm0), 0.6, 0.05), f (0.6, 0.05));
+%! ## beliefs without a law: a T-map that is singular, or not stationary
+%! cases = {[0.5 0; 0 1/0.9], 0.5, "singularModel"; [0.5 0; 1.2 0], 1, "nonStationary"};
+%! for i = 1:rows (cases)
+%!   [nll, info] = feval (ratex_loglik (@driven, 0.5, y, "Learning", roles, "PLM0", cases{i, 1}), cases{i, 2}, 0.05);
+%!   assert (nll, Inf);
+%!   assert (info.status, cases{i, 3});
+%! endfor
+
+%!test  # the calls of f, the gain, the beliefs and the learning set-up: errors that say what is wrong
+%! y = randn (10, 1);
+%! lrn = ratex_learning (driven (0.5), "Learned", {"c"}, "Regressors", {"a"});
+%! re = ratex_loglik (@driven, 0.5, y);
+%! fl = ratex_loglik (@driven, 0.5, y, "Learning", lrn);
+%! edited = {setfield(lrn, "PLM0", [0.5 0; 1 0]), setfield(lrn, "PLM_R0", 2 * lrn.PLM_R0), rmfield(lrn, "sol")};
+%! cases = {@() fl (0.5, "a"),                   "the gain must be a real scalar, not NaN (it is a 1 by 1 char)"
+%!          @() fl (0.5, [0.1 0.2]),             "the gain must be a real scalar, not NaN (it is a 1 by 2 double)"
+%!          @() fl (0.5, 0.02 + 1i),             "the gain must be a real scalar, not NaN (it is complex)"
+%!          @() fl (0.5, []),                    "the gain must be a real scalar, not NaN (it is an empty 0 by 0 double)"
+%!          @() fl (0.5, {0.02}),                "the gain must be a real scalar, not NaN (it is a 1 by 1 cell)"
+%!          @() fl (0.5, NaN),                   "the gain must be a real scalar, not NaN (it is NaN)"
+%!          @() fl (0.5),                        "the gain is missing: under learning call f (theta, gain)"
+%!          @() fl (0.5, 0.1, 2),                "call f (theta, gain) under learning (it was called with 3 inputs)"
+%!          @() re (0.5, 0.1),                   "f was made without \"Learning\" and takes no gain"
+%!          @() re (),                           "call f (theta) (it was called with 0 inputs)"
+%!          @() ratex_loglik (@driven, 0.5, y, "Learning", lrn, "PLM0", 1), ...
+%!             "\"PLM0\" must be a real finite 2 by 2 matrix, the initial beliefs in the order of the variables (a, c) (it is a 1 by 1 double)"
+%!          @() ratex_loglik (@driven, 0.5, y, "Learning", lrn, "PLM0", [NaN 0; 0 0]), "(it is 2 by 2 with NaN or Inf entries)"
+%!          @() ratex_loglik (@driven, 0.5, y, "Learning", lrn, "PLM_R0", [1 2]), ...
+%!             "\"PLM_R0\" must be a real finite 1 by 1 matrix, the second moments of the regressors (a) (it is a 1 by 2 double)"
+%!          @() ratex_loglik (@driven, 0.5, y, "Learning", lrn, "PLM_R0", -1), "\"PLM_R0\" must be positive definite"
+%!          @() ratex_loglik (@driven, 0.5, y, "Learning", lrn, "PLM_R0", 0), "\"PLM_R0\" must be positive definite"
+%!          @() ratex_loglik (@driven, 0.5, y, "PLM0", eye (2)), "\"PLM0\" and \"PLM_R0\" are initial beliefs of learning: give \"Learning\" too"
+%!          @() ratex_loglik (@driven, 0.5, y, "Learning", edited{1}), "PLM0 was changed (it is not the RE law lrn.sol.T)"
+%!          @() ratex_loglik (@driven, 0.5, y, "Learning", edited{2}), "PLM_R0 was changed"
+%!          @() ratex_loglik (@driven, 0.5, y, "Learning", edited{3}), "\"Learning\" must be a learning set-up of ratex_learning (it has no field sol)"
+%!          @() ratex_loglik (@driven, 0.5, y, "Learning", 1), "\"Learning\" must be a set-up of ratex_learning or a cell array of its options (it is a 1 by 1 double)"};
+%! for i = 1:rows (cases)
+%!   try
+%!     cases{i, 1} ();
+%!     error ("no error for case %d (%s)", i, cases{i, 2});
+%!   catch err
+%!     assert (err.identifier, "ratexmex:ratex_loglik:badInput");
+%!     assert (! isempty (strfind (err.message, cases{i, 2})), "case %d: %s", i, err.message);
+%!   end_try_catch
+%! endfor
 
 %!shared y
 %! y = randn (10, 1);

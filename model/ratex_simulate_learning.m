@@ -30,7 +30,8 @@ function sim = ratex_simulate_learning (lrn, nperiods, varargin)
 %     "PLM0"              initial beliefs, n by n in the model's order
 %                         (default lrn.PLM0, the RE law)
 %     "PLM_R0"            initial moments of the regressors, in the order of
-%                         lrn.regressors (default lrn.PLM_R0)
+%                         lrn.regressors, symmetric positive definite
+%                         (default lrn.PLM_R0)
 %     "Record"            the belief coefficients to record, a c by 2 cellstr
 %                         of (row, column) variable names, the column a
 %                         regressor; default every learned coefficient (the
@@ -54,7 +55,8 @@ function sim = ratex_simulate_learning (lrn, nperiods, varargin)
 %
 %   Errors (identifiers ratexmex:ratex_simulate_learning:<kind>):
 %     nargs, badInput   the call, lrn, nperiods, no "Gain", a "Seed", "X0",
-%                       "PLM0" or "PLM_R0" of the wrong kind or shape
+%                       "PLM0" or "PLM_R0" of the wrong kind or shape, a
+%                       "PLM_R0" that is not symmetric positive definite
 %     notFound          a "Record" name that is no variable, or whose column
 %                       is no regressor
 %
@@ -77,38 +79,27 @@ function sim = ratex_simulate_learning (lrn, nperiods, varargin)
   end
   opt = ratex_opts (fname, varargin, struct ('Gain', [], 'Seed', [], 'X0', [], 'PLM0', [], 'PLM_R0', [], ...
                                              'Record', [], 'MeasurementError', true));
-  if (~ (isstruct (lrn) && isfield (lrn, 'order') && isfield (lrn, 'model') && isfield (lrn, 'truenonzero_')))
-    error ('ratexmex:ratex_simulate_learning:badInput', ...
-           'ratex_simulate_learning: lrn must be a learning set-up of ratex_learning');
-  end
+  ratex_check_learning (fname, lrn, 'lrn');
   nperiods = ratex_count (fname, nperiods, 'nperiods');
   gain = opt.Gain;
   if (~ (isnumeric (gain) && isreal (gain) && isscalar (gain) && isfinite (gain)))
     error ('ratexmex:ratex_simulate_learning:badInput', ...
-           'ratex_simulate_learning: "Gain" must be given, a finite real scalar (< 0: the gain 1/(t+1))');
+           'ratex_simulate_learning: "Gain" must be given, a finite real scalar (< 0: the gain 1/(t+1)) (it is %s)', ...
+           ratex_what (gain));
   end
   m = lrn.model;
   o = lrn.order;
   n = numel (o);
   k = size (m.Mx, 2);
-  nreg = numel (lrn.truenonzero_);
   where = zeros (n, 1);
   where(o) = (1:n)';
   x0 = ratex_vector (fname, opt.X0, n, 'X0');
-  plm0 = opt.PLM0;
+  [plm0, plmr0] = ratex_beliefs (fname, lrn, opt.PLM0, opt.PLM_R0);
   if (isempty (plm0))
     plm0 = lrn.PLM0;
-  elseif (~ (isnumeric (plm0) && isreal (plm0) && isequal (size (plm0), [n, n]) && all (isfinite (plm0(:)))))
-    error ('ratexmex:ratex_simulate_learning:badInput', ...
-           'ratex_simulate_learning: "PLM0" must be a real finite %d by %d matrix', n, n);
   end
-  plmr0 = opt.PLM_R0;
   if (isempty (plmr0))
     plmr0 = lrn.PLM_R0;
-  elseif (~ (isnumeric (plmr0) && isreal (plmr0) && isequal (size (plmr0), [nreg, nreg]) && ...
-             all (isfinite (plmr0(:)))))
-    error ('ratexmex:ratex_simulate_learning:badInput', ...
-           'ratex_simulate_learning: "PLM_R0" must be a real finite %d by %d matrix', nreg, nreg);
   end
 
   % The coefficients to record, as linear indices into the modules' PLM.
@@ -203,6 +194,31 @@ end
 %! d = ratex_simulate_learning (lrn, 5, "Gain", 0.05, "Record", {"c", "a"}, "X0", [1; 0]);
 %! assert (size (d.path), [5 1]);
 %! assert (size (ratex_simulate_learning (lrn, 0, "Gain", 0.05).x), [0 2]);
+
+%!test  # inputs that do not fit the set-up: errors that say what is wrong
+%! m = ratex_model ([0 0 0; 0 0 0; 0 0 -0.5], [1 0 0; 0 1 0; -1 -1 1], diag ([-0.8 -0.5 0]), [-1 0; 0 -1; 0 0], ...
+%!                  "VarNames", {"a", "b", "c"});
+%! lrn = ratex_learning (m, "Learned", {"c"}, "Regressors", {"a", "b"});
+%! cases = {lrn,                           {"PLM_R0", [1 0.5; 0 1]}, "\"PLM_R0\" must be symmetric, the second moments of the regressors (a, b)"
+%!          lrn,                           {"PLM_R0", [1 2; 2 1]},   "\"PLM_R0\" must be positive definite"
+%!          lrn,                           {"PLM_R0", zeros(2)},     "\"PLM_R0\" must be positive definite"
+%!          lrn,                           {"PLM_R0", eye(3)},       "\"PLM_R0\" must be a real finite 2 by 2 matrix, the second moments of the regressors (a, b) (it is a 3 by 3 double)"
+%!          lrn,                           {"PLM0", ones(2)},        "\"PLM0\" must be a real finite 3 by 3 matrix, the initial beliefs in the order of the variables (a, b, c) (it is a 2 by 2 double)"
+%!          lrn,                           {"Gain", "a"},            "\"Gain\" must be given, a finite real scalar (< 0: the gain 1/(t+1)) (it is a 1 by 1 char)"
+%!          rmfield(lrn, "regressors"),    {"Gain", 0.1},            "lrn must be a learning set-up of ratex_learning (it has no field regressors)"
+%!          {lrn},                         {"Gain", 0.1},            "lrn must be a learning set-up of ratex_learning (it is a 1 by 1 cell)"};
+%! for i = 1:rows (cases)
+%!   try
+%!     ratex_simulate_learning (cases{i, 1}, 10, "Gain", 0.1, cases{i, 2}{:});
+%!     error ("no error for case %d (%s)", i, cases{i, 3});
+%!   catch err
+%!     assert (err.identifier, "ratexmex:ratex_simulate_learning:badInput");
+%!     assert (! isempty (strfind (err.message, cases{i, 3})), "case %d: %s", i, err.message);
+%!   end_try_catch
+%! endfor
+%! ## moments symmetric to rounding are taken
+%! R0 = lrn.PLM_R0 .* [1, 1 + 1e-14; 1, 1];
+%! assert (size (ratex_simulate_learning (lrn, 5, "Gain", 0.1, "PLM_R0", R0).x), [5 3]);
 
 %!error <"Gain" must be given> ratex_simulate_learning (driven_learning (), 10)
 %!error <"Seed" must be a whole number> ratex_simulate_learning (driven_learning (), 10, "Gain", 0.1, "Seed", -1)

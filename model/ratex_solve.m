@@ -25,6 +25,13 @@ function [sol, info] = ratex_solve (m, varargin)
 %   The solution is checked: A1*T^2 + A2*T + A3 = 0 to a relative sqrt(eps),
 %   and M invertible; a failed check is a status, never a result.
 %
+%   The model times any c ~= 0 is the same model, and is solved as it: when
+%   the largest of the 1-norms of A1, A2 and A3 is outside [2^-4, 2^5), the
+%   matrices A1, A2, A3 and Mx are first divided by the power of 2 that brings
+%   it into [1, 2) (exactly), so that the pencil's identity blocks and every
+%   tolerance meet them at a scale near 1. From |c| = 1e-300 to 1e300 the
+%   status, T and R are those of c = 1 to rounding.
+%
 %   Inputs:
 %     m    a model struct (ratex_model)
 %     c    "QzCriterium": real scalar >= 1 - 1e-3 (default 1 + 1e-6)

@@ -25,9 +25,15 @@ function ss = ratex_statespace (m, varargin)
 %
 %   Inputs:
 %     m    a model struct (ratex_model) with at least one observable
-%     sol  its solution (ratex_solve), to skip solving it again; a solution
-%          of another model (other names) is an error
-%     c    "QzCriterium" for the solution and the unit-root bound
+%     sol  its solution (ratex_solve), to skip solving it again. It is
+%          checked: ratex_solve's fields, the model's names and sizes (T n by
+%          n, R n by k, moduli 2n values), and a law of motion that solves
+%          the model (A1*T^2 + A2*T + A3 = 0 and (A2 + A1*T)*R + Mx = 0 to a
+%          relative sqrt(eps)); a solution of another model, or of other
+%          parameters, is an error
+%     c    "QzCriterium" for the solution and the unit-root bound (default
+%          1 + 1e-6); with sol, sol.qz_criterium is used, and a c given
+%          that differs from it is an error
 %
 %   Output ss, a struct:
 %     A, Z, B, Sigma, H, s0, P0   inputs 2 to 8 of ratex_kalman_filter
@@ -39,6 +45,7 @@ function ss = ratex_statespace (m, varargin)
 %
 %   Errors (identifiers ratexmex:ratex_statespace:<kind>):
 %     nargs, badInput     the call, the model, or a sol that does not fit
+%                         (the message names the field and its size)
 %     noObservables       the model has no observables
 %     nonStationary       the solution has a root of modulus above 2 - c
 %     noStableSolution, indeterminate, qzFailure, rankFailure, singularModel
@@ -65,23 +72,26 @@ function ss = ratex_statespace (m, varargin)
     sol = varargin{1};
     varargin(1) = [];
   end
-  opt = ratex_opts (fname, varargin, struct ('QzCriterium', 1 + 1e-6));
+  opt = ratex_opts (fname, varargin, struct ('QzCriterium', []));
   m = ratex_check_model (fname, m, true);
   if (isempty (m.Zobs))
     error ('ratexmex:ratex_statespace:noObservables', ...
            'ratex_statespace: model %s has no observables (give them to ratex_model: "Observables")', m.name);
   end
   if (isempty (sol))
-    [sol, info] = ratex_solve (m, 'QzCriterium', opt.QzCriterium);
+    crit = opt.QzCriterium;
+    if (isempty (crit))
+      crit = 1 + 1e-6;
+    end
+    [sol, info] = ratex_solve (m, 'QzCriterium', crit);
     if (info ~= 0)
       error (['ratexmex:ratex_statespace:', sol.status], 'ratex_statespace: %s: %s', m.name, sol.message);
     end
-  elseif (~ (isfield (sol, 'T') && isfield (sol, 'R') && isfield (sol, 'var_names') && isfield (sol, 'info') ...
-             && isequal (sol.var_names, m.var_names) && isequal (sol.shock_names, m.shock_names)))
-    error ('ratexmex:ratex_statespace:badInput', ...
-           'ratex_statespace: sol is no solution of model %s (ratex_solve (m) gives one)', m.name);
-  elseif (sol.info ~= 0)
-    error (['ratexmex:ratex_statespace:', sol.status], 'ratex_statespace: %s: %s', m.name, sol.message);
+  else
+    sol = check_solution (fname, m, sol, opt.QzCriterium);
+    if (sol.info ~= 0)
+      error (['ratexmex:ratex_statespace:', sol.status], 'ratex_statespace: %s: %s', m.name, sol.message);
+    end
   end
   n = size (m.A1, 1);
   [B, Sigma, H, P0, status, text] = ratex_filter_inputs (sol.T, sol.R, m.H, sol.moduli, sol.qz_criterium);
@@ -91,6 +101,74 @@ function ss = ratex_statespace (m, varargin)
   ss = struct ('A', sol.T, 'Z', m.Zobs, 'B', B, 'Sigma', Sigma, 'H', H, 's0', zeros (n, 1), 'P0', P0, ...
                'obs_const', m.obs_const, 'var_names', {m.var_names}, 'shock_names', {m.shock_names}, ...
                'obs_names', {m.obs_names});
+end
+
+function sol = check_solution (fname, m, sol, crit)
+% A solution given for m: ratex_solve's fields, of m's names and sizes, and, when
+% it is determinate, a law of motion that solves m (the checks of ratex_solve).
+  fields = {'T', 'R', 'var_names', 'shock_names', 'moduli', 'info', 'status', 'message', 'qz_criterium'};
+  if (~ isscalar (sol))
+    fail (fname, sprintf ('sol must be one solution of model %s (ratex_solve (m) gives one; it is %s)', ...
+                          m.name, ratex_what (sol)));
+  end
+  missing = fields(~ isfield (sol, fields));
+  if (~ isempty (missing))
+    fail (fname, sprintf ('sol is no solution of ratex_solve (it has no field %s; ratex_solve (m) gives one)', ...
+                          strjoin (missing, ', ')));
+  end
+  if (~ (isequal (sol.var_names, m.var_names) && isequal (sol.shock_names, m.shock_names)))
+    fail (fname, sprintf (['sol is no solution of model %s (other variables or shocks; ', ...
+                           'ratex_solve (m) gives one)'], m.name));
+  end
+  statuses = {'determinate', 'singularModel', 'qzFailure', 'noStableSolution', 'indeterminate', 'rankFailure'};
+  if (~ (isnumeric (sol.info) && isscalar (sol.info) && any (sol.info == 0:5) && ischar (sol.status) && ...
+         strcmp (sol.status, statuses{sol.info + 1})))
+    fail (fname, 'sol.info and sol.status must be a code of ratex_solve (0 to 5) and its word');
+  end
+  c = sol.qz_criterium;
+  if (~ (isnumeric (c) && isreal (c) && isscalar (c) && c >= 1 - 1e-3 && c < Inf))
+    fail (fname, 'sol.qz_criterium must be a real scalar >= 0.999, not Inf');
+  end
+  if (~ isempty (crit) && ~ isequal (crit, c))
+    fail (fname, sprintf (['"QzCriterium" (%.10g) is not that of sol (%.10g): give it to ratex_solve, ', ...
+                           'or leave it out'], crit, c));
+  end
+  if (sol.info ~= 0)
+    return;
+  end
+  [n, k] = size (m.Mx);
+  shapes = {'T', n, n; 'R', n, k; 'moduli', 2 * n, 1};
+  for i = 1:rows (shapes)
+    x = sol.(shapes{i, 1});
+    if (~ (isnumeric (x) && isreal (x) && ndims (x) == 2 && all (size (x) == [shapes{i, 2:3}])))
+      fail (fname, sprintf ('sol.%s must be a real %d by %d matrix for model %s (it is %s)', shapes{i, 1}, ...
+                            shapes{i, 2}, shapes{i, 3}, m.name, ratex_what (x)));
+    end
+  end
+  T = full (double (sol.T));
+  R = full (double (sol.R));
+  [sol.T, sol.R, sol.moduli] = deal (T, R, full (double (sol.moduli(:))));
+  sol.qz_criterium = double (c);
+  if (~ all (isfinite ([T(:); R(:)])))
+    fail (fname, 'sol.T and sol.R must be finite (sol.info is 0)');
+  end
+  if (~ all (isfinite (sol.moduli(1:n))))
+    fail (fname, 'sol.moduli must hold the n moduli of the roots of T first, finite (sol.info is 0)');
+  end
+  X = m.A1 * T + m.A2;
+  nT = norm (T, 1);
+  res = zeros (1, 2);
+  res(1) = norm (X * T + m.A3, 1) / max (norm (m.A1, 1) * nT * nT + norm (m.A2, 1) * nT + norm (m.A3, 1), realmin);
+  res(2) = norm (X * R + m.Mx, 1) / max (norm (X, 1) * norm (R, 1) + norm (m.Mx, 1), realmin);
+  if (~ all (res <= sqrt (eps)))
+    fail (fname, sprintf (['sol does not solve model %s (relative residuals %.2g of A1*T^2 + A2*T + A3 and ', ...
+                           '%.2g of (A2 + A1*T)*R + Mx): a solution of other parameters? ratex_solve (m) ', ...
+                           'gives the one'], m.name, res(1), res(2)));
+  end
+end
+
+function fail (fname, text)
+  error (sprintf ('ratexmex:%s:badInput', fname), '%s: %s', fname, text);
 end
 
 %!function m = two_shock_model (p_obs)
@@ -148,6 +226,36 @@ end
 %! v = reshape ((Y - ss.obs_const')', [], 1);
 %! exact = 0.5 * (log (det (S)) + v' * (S \ v));
 %! assert (L, exact, 1e-10 * abs (exact));
+
+%!test  # a solution given that does not fit the model: an error that says what is wrong
+%! m = two_shock_model ({"c", "a"});
+%! sol = ratex_solve (m);
+%! m2 = m;
+%! m2.A3(1, 1) = -0.7;
+%! sol2 = ratex_solve (m2);
+%! cases = {setfield(sol, "T", sol.T(1:2, 1:2)),        {},                     "sol.T must be a real 3 by 3 matrix for model model (it is a 2 by 2 double)"
+%!          setfield(sol, "T", sol.T + 1i),             {},                     "sol.T must be a real 3 by 3 matrix for model model (it is a complex 3 by 3 double)"
+%!          setfield(sol, "R", sol.R(:, 1)),            {},                     "sol.R must be a real 3 by 2 matrix for model model (it is a 3 by 1 double)"
+%!          setfield(sol, "moduli", sol.moduli(1:3)),   {},                     "sol.moduli must be a real 6 by 1 matrix"
+%!          setfield(sol, "T", NaN (3)),                {},                     "sol.T and sol.R must be finite"
+%!          setfield(sol, "T", sol2.T),                 {},                     "sol does not solve model model"
+%!          setfield(sol, "R", 2 * sol.R),              {},                     "sol does not solve model model"
+%!          rmfield(sol, "moduli"),                     {},                     "it has no field moduli"
+%!          setfield(sol, "shock_names", {"u"; "v"}),   {},                     "other variables or shocks"
+%!          setfield(sol, "info", 7),                   {},                     "sol.info and sol.status must be a code"
+%!          setfield(sol, "status", "rankFailure"),     {},                     "sol.info and sol.status must be a code"
+%!          setfield(sol, "qz_criterium", NaN),         {},                     "sol.qz_criterium must be a real scalar"
+%!          [sol, sol],                                 {},                     "sol must be one solution of model model (ratex_solve (m) gives one; it is a 1 by 2 struct)"
+%!          sol,                                        {"QzCriterium", 1.01},  "\"QzCriterium\" (1.01) is not that of sol (1.000001)"};
+%! for i = 1:rows (cases)
+%!   try
+%!     ratex_statespace (m, cases{i, 1}, cases{i, 2}{:});
+%!     error ("no error for case %d (%s)", i, cases{i, 3});
+%!   catch err
+%!     assert (err.identifier, "ratexmex:ratex_statespace:badInput");
+%!     assert (! isempty (strfind (err.message, cases{i, 3})), "case %d: %s", i, err.message);
+%!   end_try_catch
+%! endfor
 
 %!error id=ratexmex:ratex_statespace:noObservables ratex_statespace (ratex_model (0, 1, -0.5, 1))
 %!error id=ratexmex:ratex_statespace:nonStationary ratex_statespace (ratex_model (0, 1, -1, 1, "Observables", {"x1"}))

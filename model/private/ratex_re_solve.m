@@ -30,6 +30,32 @@ function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3,
   if (nargin < 6)
     pencil = ratex_re_pencil (n, crit);
   end
+  % The model's scale: the same model times any c is the same model. When the
+  % largest of the norms of A1, A2, A3 is outside [2^-4, 2^5), the four matrices
+  % are divided by the power of 2 that brings it into [1, 2), which is exact:
+  % the pencil's fixed blocks (I) and every tolerance below then meet the model
+  % at a scale near 1 (inside that range, as they are, with a difference in
+  % scale that costs no accuracy). T does not change, nor does R = M\Mx with Mx
+  % divided too. (In two steps when the power of 2 is beyond the range of
+  % doubles, for matrices of subnormal entries.) The norms serve the check of
+  % the residual too.
+  nA = [norm(A1, 1), norm(A2, 1), norm(A3, 1)];
+  big = max (nA);
+  if (~ (big >= 0.0625 && big < 32) && big > 0)
+    [~, e] = log2 (big);
+    d = 1 - e;
+    if (abs (d) > 1000)
+      s = pow2 (fix (d / 2));
+      [A1, A2, A3, Mx, nA] = deal (A1 * s, A2 * s, A3 * s, Mx * s, nA * s);
+      d = d - fix (d / 2);
+    end
+    s = pow2 (d);
+    A1 = A1 * s;
+    A2 = A2 * s;
+    A3 = A3 * s;
+    Mx = Mx * s;
+    nA = nA * s;
+  end
   state = warning ('off', 'ratexmex:ratexsplit:rankCondition');
   try
     [F, P, moduli] = ratexsplit ([pencil.A; crit * A2, crit * A1], [pencil.B; -A3, pencil.O], pencil.v);
@@ -59,7 +85,7 @@ function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3,
   T(:, ~ any (A3 ~= 0, 1)) = 0;
   X = A1 * T + A2;
   nT = norm (T, 1);
-  residual = norm (X * T + A3, 1) / max (norm (A1, 1) * nT * nT + norm (A2, 1) * nT + norm (A3, 1), realmin);
+  residual = norm (X * T + A3, 1) / max (nA(1) * nT * nT + nA(2) * nT + nA(3), realmin);
   if (~ (residual <= sqrt (eps)))
     T = NaN (n);
     R = NaN (n, size (Mx, 2));
