@@ -197,6 +197,20 @@ function f = ratex_loglik (builder, theta0, data, varargin)
   o = lrn.order;
   s.lrn = struct ('order', o, 'regs', o(1:numel (lrn.truenonzero_)), 'truenonzero_', lrn.truenonzero_, ...
                   'picknonzero', lrn.picknonzero, 'truefwd', lrn.truefwd, 'truefwds', lrn.truefwds);
+  % Regressors that ratex_learning dropped as exact combinations of the kept
+  % ones (positions in the modules' order); their coefficients change with
+  % theta, so every evaluation folds the RE law anew.
+  s.lrn.kept = (1:numel (lrn.truenonzero_))';
+  s.lrn.dropped = zeros (0, 1);
+  s.lrn.tol = 0;
+  if (isfield (lrn, 'dropped_regressors') && ~ isempty (lrn.dropped_regressors))
+    [found, s.lrn.dropped] = ismember (lrn.dropped_regressors(:), m.var_names(o));
+    if (~ all (found) || any (ismember (s.lrn.dropped, s.lrn.kept)))
+      error ('ratexmex:ratex_loglik:badInput', ...
+             'ratex_loglik: the learning set-up''s dropped regressors are no variables of the model outside its regressors');
+    end
+    s.lrn.tol = lrn.collinear_tol;
+  end
   f = @(theta, gain) loglik (theta, gain, true, s);
 end
 
@@ -276,9 +290,23 @@ function [nll, info] = loglik (theta, gain, learning, s)
       return;
     end
     To = T(o, o);
-    [L, nrej] = kalman_learning (Y, To, m.Zobs(:, o), R(o, :), Sigma, H, s.s0, P0(o, o), s.t0, m.A1(:, o), ...
+    Po = P0(o, o);
+    PLM0 = To;
+    if (~ isempty (l.dropped))
+      % the RE law on the kept regressors: the same law under RE while the
+      % dropped ones stay exact combinations of them
+      [PLM0, ~, share] = ratex_fold (To, Po, l.kept, l.dropped);
+      if (any (share > l.tol))
+        [~, j] = max (share);
+        info = status ('collinearityLost', sprintf (['the regressor "%s", an exact combination of the others ', ...
+                                                     'at theta0, is none here (%.2g of its variance unexplained)'], ...
+                                                    m.var_names{o(l.dropped(j))}, share(j)), 0);
+        return;
+      end
+    end
+    [L, nrej] = kalman_learning (Y, To, m.Zobs(:, o), R(o, :), Sigma, H, s.s0, Po, s.t0, m.A1(:, o), ...
                                  m.A2(:, o), m.A3(:, o), m.Mx, l.truenonzero_, l.picknonzero, double (gain), 0, 0, ...
-                                 To, PLM_R0, l.truefwd, l.truefwds);
+                                 PLM0, PLM_R0, l.truefwd, l.truefwds);
     if (L == 1e11)
       info = status ('filterBreakdown', 'a prediction-error variance fell to 1e-16 or below', nrej);
       return;
