@@ -21,6 +21,31 @@ function lrn = ratex_learning (m, varargin)
 %   result back to the model's own order, so that any order of the model's
 %   variables gives the same likelihood and paths.
 %
+%   Regressors that move together exactly. Identities of the model (a resource
+%   constraint y = c + i + g, capital accumulation, definitions, Dynare's
+%   auxiliary lags) often make some lagged variables exact linear combinations
+%   of others in the stationary distribution of the RE law: their second
+%   moments are singular and every learning step would be rejected.
+%   ratex_learning finds these dependences (the eigenvalues of the regressors'
+%   correlation matrix, their second moments scaled by their variances, at most
+%   "CollinearTol" times the largest; a regressor without variance is one by
+%   itself) and drops one regressor from each: the one listed last among those
+%   with at least a tenth of the largest weight in it, so that the regressors
+%   listed first stay and the kept ones are not nearly collinear; never a
+%   learned shock, and never one whose drop leaves the T-map M at the initial
+%   beliefs singular or much worse conditioned than at the RE law (then the
+%   next in that order). Under RE a dropped regressor is x_d(t) = C*x_kept(t)
+%   exactly (C = lrn.dropped_coef), so the RE law's columns for the dropped
+%   regressors fold into those of the kept ones, PLM0(:, kept) = T(:, kept) +
+%   T(:, dropped)*C: the same law on the RE law's stationary distribution, with
+%   the same ALM there. Learning at gain 0 thus keeps the RE law, and the
+%   likelihood at gain 0 is the RE likelihood. A warning
+%   (ratexmex:ratex_learning:collinearRegressors) names the dropped
+%   regressors and their combinations; silence it with warning ("off", id).
+%   When the kept regressors' moments are still singular for the learning
+%   modules (reciprocal condition at most 1e-14) without an exact dependence,
+%   the error names the regressors that move together.
+%
 %   Inputs:
 %     m    a model struct (ratex_model) with a determinate, stationary RE
 %          solution (its beliefs start there)
@@ -34,17 +59,33 @@ function lrn = ratex_learning (m, varargin)
 %                      learned shock must be one.
 %     "LearnedShocks"  the rows learned one by one (cellstr); default none.
 %                      At most one per shock of the model.
+%     "CollinearTol"   the relative size (in [0, 1)) below which a dependence
+%                      among the regressors counts as exact (default 1e-10):
+%                      the smallest eigenvalues of their correlation matrix,
+%                      and the share of a dropped regressor's variance the
+%                      kept ones leave unexplained
 %     "QzCriterium"    for the RE solution (ratex_solve)
 %
 %   Output lrn, a struct (keep it: the ratex_ functions of learning take it):
 %     name, var_names, shock_names    the model's
 %     learned, learned_shocks, regressors   the roles by name; regressors in
-%                      the modules' order (learned shocks first)
+%                      the modules' order (learned shocks first), the kept
+%                      ones (the PLM's columns)
+%     dropped_regressors   the regressors dropped as exact combinations of
+%                      the kept ones (cellstr, empty when none)
+%     dropped_coef     ndropped by nreg: x_dropped(t) = dropped_coef*x_kept(t)
+%                      under the RE law, the kept ones in the order of
+%                      lrn.regressors (at this model; ratex_loglik computes it
+%                      anew at every theta)
+%     collinear_tol    the "CollinearTol" used
 %     order            n by 1: the modules' state i is the model's variable
-%                      order(i)
+%                      order(i) (the kept regressors, the dropped ones, the
+%                      rest)
 %     truenonzero_, picknonzero, truefwd, truefwds   the modules' index inputs
 %                      in that state order (truefwd or truefwds 0: none)
-%     PLM0             n by n initial PLM in the model's order: the RE law T
+%     PLM0             n by n initial PLM in the model's order: the RE law T,
+%                      the columns of dropped regressors folded into the kept
+%                      ones (T itself when none is dropped)
 %     PLM_R0           the regressors' unconditional second moments under the
 %                      RE law (nreg by nreg, in the order of lrn.regressors)
 %     sol              the RE solution (ratex_solve)
@@ -65,8 +106,13 @@ function lrn = ratex_learning (m, varargin)
 %     noRegressors       learned rows without regressors
 %     nothingLearned     no row is learned
 %     tooManyShockRows   more "LearnedShocks" than shocks
-%     singularMoments    the regressors' second moments are singular (every
-%                        learning step would be rejected)
+%     singularMoments    the kept regressors' second moments are singular
+%                        (every learning step would be rejected): the message
+%                        names the regressors that move together; or no
+%                        regressor has variance; or learned shocks move
+%                        together exactly
+%     singularTmap       regressors move together exactly, and the RE law
+%                        without any one of them has a singular T-map
 %     nonStationary, noStableSolution, indeterminate, ...   the RE solution
 %
 %   Example (the demo's New Keynesian model, its shocks learned one by one):
@@ -457,5 +503,6 @@ end
 %!error id=ratexmex:ratex_learning:singularMoments ratex_learning (ratex_model ([0 0; 0 -0.5], [1 0; -1 1], [-0.5 0; 0 0], [0; 0]))
 %!error id=ratexmex:ratex_learning:indeterminate ratex_learning (ratex_model (-2, 1, -0.1, 1))
 %!error id=ratexmex:ratex_learning:nonStationary ratex_learning (ratex_model ([0 0; 0 -0.5], [1 0; -1 1], [-1 0; 0 0], [1; 0]))
+%!error <"CollinearTol" must be a real scalar in \[0, 1\)> ratex_learning (nk ({"g", "u", "i", "y", "pi"}), "CollinearTol", 1)
 %!error <must be a cell array of variable names> ratex_learning (nk ({"g", "u", "i", "y", "pi"}), "Learned", "y")
 %!error id=ratexmex:ratex_learning:nargs ratex_learning ()

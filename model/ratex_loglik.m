@@ -29,7 +29,13 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %   constant gain, from beliefs at the RE law (PLM0) with the regressors'
 %   unconditional second moments (PLM_R0); the states are in the order the
 %   module needs (ratex_learning). kalman_learning infers the shocks from the
-%   observations, so the model needs as many observables as shocks.
+%   observations, so the model needs as many observables as shocks. Regressors
+%   that ratex_learning dropped as exact combinations of the kept ones have
+%   their columns of the RE law folded into the kept ones' at every theta
+%   (the combination changes with theta), so that gain 0 gives the RE
+%   likelihood; at a theta where a dropped regressor is no exact combination
+%   (a share of its variance above the set-up's collinear_tol unexplained)
+%   nll is Inf (info.status "collinearityLost").
 %
 %   At a theta where the model has no unique stable solution, is not
 %   stationary, or the filter breaks down (a prediction-error variance that is
@@ -72,7 +78,8 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %     info  struct: status ("ok", "noSteadyState", "outOfBounds",
 %           "badCovariance", "singularCovariance", "noStableSolution",
 %           "indeterminate", "qzFailure", "rankFailure", "singularModel",
-%           "nonStationary", "singularMoments", "badGain", "filterBreakdown"),
+%           "nonStationary", "singularMoments", "collinearityLost", "badGain",
+%           "filterBreakdown"),
 %           message, and
 %           nrejected (the learning updates rejected; 0 under RE)
 %   The gain of f(theta, gain) must be a real scalar; outside [0, 1] nll is
