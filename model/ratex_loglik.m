@@ -35,7 +35,8 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %   (the combination changes with theta), so that gain 0 gives the RE
 %   likelihood; at a theta where a dropped regressor is no exact combination
 %   (a share of its variance above the set-up's collinear_tol unexplained)
-%   nll is Inf (info.status "collinearityLost").
+%   nll is Inf (info.status "collinearityLost"), and so it is where the T-map
+%   at the folded law is singular ("singularTmap").
 %
 %   At a theta where the model has no unique stable solution, is not
 %   stationary, or the filter breaks down (a prediction-error variance that is
@@ -78,8 +79,8 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %     info  struct: status ("ok", "noSteadyState", "outOfBounds",
 %           "badCovariance", "singularCovariance", "noStableSolution",
 %           "indeterminate", "qzFailure", "rankFailure", "singularModel",
-%           "nonStationary", "singularMoments", "collinearityLost", "badGain",
-%           "filterBreakdown"),
+%           "nonStationary", "singularMoments", "collinearityLost",
+%           "singularTmap", "badGain", "filterBreakdown"),
 %           message, and
 %           nrejected (the learning updates rejected; 0 under RE)
 %   The gain of f(theta, gain) must be a real scalar; outside [0, 1] nll is
@@ -308,6 +309,12 @@ function [nll, info] = loglik (theta, gain, learning, s)
         info = status ('collinearityLost', sprintf (['the regressor "%s", an exact combination of the others ', ...
                                                      'at theta0, is none here (%.2g of its variance unexplained)'], ...
                                                     m.var_names{o(l.dropped(j))}, share(j)), 0);
+        return;
+      end
+      rc = rcond (m.A2(:, o) + m.A1(:, o) * PLM0);
+      if (~ (rc > 1e-14))
+        info = status ('singularTmap', sprintf (['the T-map at the RE law on the kept regressors is singular ', ...
+                                                 '(reciprocal condition %.2g): no update would change the law'], rc), 0);
         return;
       end
     end
