@@ -32,14 +32,17 @@ function lrn = ratex_learning (m, varargin)
 %   itself) and drops one regressor from each: the one listed last among those
 %   with at least a tenth of the largest weight in it, so that the regressors
 %   listed first stay and the kept ones are not nearly collinear; never a
-%   learned shock, and never one whose drop leaves the T-map M at the initial
-%   beliefs singular or much worse conditioned than at the RE law (then the
-%   next in that order). Under RE a dropped regressor is x_d(t) = C*x_kept(t)
-%   exactly (C = lrn.dropped_coef), so the RE law's columns for the dropped
-%   regressors fold into those of the kept ones, PLM0(:, kept) = T(:, kept) +
-%   T(:, dropped)*C: the same law on the RE law's stationary distribution, with
-%   the same ALM there. Learning at gain 0 thus keeps the RE law, and the
-%   likelihood at gain 0 is the RE likelihood. A warning
+%   learned shock; preferably one whose drop keeps the T-map M at the initial
+%   beliefs within a factor 1000 of its reciprocal condition at the RE law
+%   (else the next in that order, else the best of them), and never one that
+%   leaves M singular (error singularTmap when each one would). Under RE a
+%   dropped regressor is x_d(t) = C*x_kept(t) exactly (C = lrn.dropped_coef),
+%   so the RE law's columns for the dropped regressors fold into those of the
+%   kept ones, PLM0(:, kept) = T(:, kept) + T(:, dropped)*C: the same law on
+%   the RE law's stationary distribution, with the same ALM there. Learning at
+%   gain 0 thus keeps the RE law, and the likelihood at gain 0 is the RE
+%   likelihood (a "PLM0" of one's own for ratex_simulate_learning needs the
+%   same fold: the modules read only the kept regressors' columns). A warning
 %   (ratexmex:ratex_learning:collinearRegressors) names the dropped
 %   regressors and their combinations; silence it with warning ("off", id).
 %   When the kept regressors' moments are still singular for the learning
@@ -274,11 +277,13 @@ function [keep, drop] = independent (P0, regs, nsh, tol, names, m, T)
 % drops: the one listed last among those whose weight in it is at least a
 % tenth of the largest (a QR decomposition of the dependences with threshold
 % pivoting), so that the regressors listed first stay and the kept ones are
-% well conditioned; never one of the first nsh (the learned shocks), and none
-% whose fold leaves the T-map singular at the RE law (M = -(A2 + A1*PLM), with
-% the PLM folded; a forward-looking variable may be such a one): then the next
-% one in that order. A dropped regressor whose share of variance the kept ones
-% leave unexplained exceeds tol returns: its dependence was no exact one.
+% well conditioned; never one of the first nsh (the learned shocks), and
+% preferably one whose fold keeps the T-map M = -(A2 + A1*PLM) at the folded
+% PLM within a factor 1000 of its reciprocal condition at the RE law (a
+% forward-looking variable or a lagged shock may leave it singular): else the
+% next one in that order, else the best. A dropped regressor whose share of
+% variance the kept ones leave unexplained exceeds tol returns: its
+% dependence was no exact one.
   S = P0(regs, regs);
   rnames = names(regs);
   nreg = rows (S);
