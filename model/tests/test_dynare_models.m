@@ -440,7 +440,10 @@
 %!   lrn = ratex_learning (m);
 %!   assert (numel (lrn.dropped_regressors), 2);
 %!   assert (lrn.dropped_regressors{1}, "g");
+%!   ## not the lagged markup innovation, listed last: its fold leaves the T-map singular
 %!   assert (strncmp (lrn.dropped_regressors{2}, "AUX_ENDO_LAG_", 13));
+%!   rc = @(plm) rcond (m.A2 + m.A1 * plm);
+%!   assert (rc (lrn.PLM0) >= 1e-3 * rc (lrn.sol.T));
 %!   [T, R] = dynare_rule (M, oo);
 %!   Y = simulate (T, R, m, 150, 7);
 %!   tk_learning_nests (build, theta0, Y, [theta0, theta0 .* [0.9; 1.1; 1.2]], 0.01);
