@@ -21,6 +21,35 @@ function lrn = ratex_learning (m, varargin)
 %   result back to the model's own order, so that any order of the model's
 %   variables gives the same likelihood and paths.
 %
+%   Regressors that move together exactly. Identities of the model (a resource
+%   constraint y = c + i + g, capital accumulation, definitions, Dynare's
+%   auxiliary lags) often make some lagged variables exact linear combinations
+%   of others in the stationary distribution of the RE law: their second
+%   moments are singular and every learning step would be rejected.
+%   ratex_learning finds these dependences (the eigenvalues of the regressors'
+%   correlation matrix, their second moments scaled by their variances, at most
+%   "CollinearTol" times the largest; a regressor without variance is one by
+%   itself) and drops one regressor from each: the one listed last among those
+%   with at least a tenth of the largest weight in it, so that the regressors
+%   listed first stay and the kept ones are not nearly collinear; never a
+%   learned shock; preferably one whose drop keeps the T-map M at the initial
+%   beliefs within a factor 1000 of its reciprocal condition at the RE law
+%   (else the next in that order, else the best of them), and never one that
+%   leaves M singular (error singularTmap when each one would). Under RE a
+%   dropped regressor is x_d(t) = C*x_kept(t) exactly (C = lrn.dropped_coef),
+%   so the RE law's columns for the dropped regressors fold into those of the
+%   kept ones, PLM0(:, kept) = T(:, kept) + T(:, dropped)*C: the same law on
+%   the RE law's stationary distribution, with the same ALM there. Learning at
+%   gain 0 thus keeps the RE law, and the likelihood at gain 0 is the RE
+%   likelihood (a "PLM0" of one's own, of ratex_simulate_learning or
+%   ratex_loglik, gets the same fold with lrn.dropped_coef: the modules read
+%   only the kept regressors' columns). A warning
+%   (ratexmex:ratex_learning:collinearRegressors) names the dropped
+%   regressors and their combinations; silence it with warning ("off", id).
+%   When the kept regressors' moments are still singular for the learning
+%   modules (reciprocal condition at most 1e-14) without an exact dependence,
+%   the error names the regressors that move together.
+%
 %   Inputs:
 %     m    a model struct (ratex_model) with a determinate, stationary RE
 %          solution (its beliefs start there)
@@ -34,17 +63,33 @@ function lrn = ratex_learning (m, varargin)
 %                      learned shock must be one.
 %     "LearnedShocks"  the rows learned one by one (cellstr); default none.
 %                      At most one per shock of the model.
+%     "CollinearTol"   the relative size (in [0, 1)) below which a dependence
+%                      among the regressors counts as exact (default 1e-10):
+%                      the smallest eigenvalues of their correlation matrix,
+%                      and the share of a dropped regressor's variance the
+%                      kept ones leave unexplained
 %     "QzCriterium"    for the RE solution (ratex_solve)
 %
 %   Output lrn, a struct (keep it: the ratex_ functions of learning take it):
 %     name, var_names, shock_names    the model's
 %     learned, learned_shocks, regressors   the roles by name; regressors in
-%                      the modules' order (learned shocks first)
+%                      the modules' order (learned shocks first), the kept
+%                      ones (the PLM's columns)
+%     dropped_regressors   the regressors dropped as exact combinations of
+%                      the kept ones (cellstr, empty when none)
+%     dropped_coef     ndropped by nreg: x_dropped(t) = dropped_coef*x_kept(t)
+%                      under the RE law, the kept ones in the order of
+%                      lrn.regressors (at this model; ratex_loglik computes it
+%                      anew at every theta)
+%     collinear_tol    the "CollinearTol" used
 %     order            n by 1: the modules' state i is the model's variable
-%                      order(i)
+%                      order(i) (the kept regressors, the dropped ones, the
+%                      rest)
 %     truenonzero_, picknonzero, truefwd, truefwds   the modules' index inputs
 %                      in that state order (truefwd or truefwds 0: none)
-%     PLM0             n by n initial PLM in the model's order: the RE law T
+%     PLM0             n by n initial PLM in the model's order: the RE law T,
+%                      the columns of dropped regressors folded into the kept
+%                      ones (T itself when none is dropped)
 %     PLM_R0           the regressors' unconditional second moments under the
 %                      RE law (nreg by nreg, in the order of lrn.regressors)
 %                      ratex_simulate_learning starts from PLM0 and PLM_R0;
@@ -70,8 +115,13 @@ function lrn = ratex_learning (m, varargin)
 %     noRegressors       learned rows without regressors
 %     nothingLearned     no row is learned
 %     tooManyShockRows   more "LearnedShocks" than shocks
-%     singularMoments    the regressors' second moments are singular (every
-%                        learning step would be rejected)
+%     singularMoments    the kept regressors' second moments are singular
+%                        (every learning step would be rejected): the message
+%                        names the regressors that move together; or no
+%                        regressor has variance; or learned shocks move
+%                        together exactly
+%     singularTmap       regressors move together exactly, and the RE law
+%                        without any one of them has a singular T-map
 %     nonStationary, noStableSolution, indeterminate, ...   the RE solution
 %
 %   Example (the demo's New Keynesian model, its shocks learned one by one):
@@ -97,7 +147,12 @@ function lrn = ratex_learning (m, varargin)
     error ('ratexmex:ratex_learning:nargs', 'ratex_learning: call as lrn = ratex_learning (m, name, value, ...)');
   end
   opt = ratex_opts (fname, varargin, struct ('Learned', [], 'Regressors', [], 'LearnedShocks', {{}}, ...
-                                             'QzCriterium', 1 + 1e-6));
+                                             'QzCriterium', 1 + 1e-6, 'CollinearTol', 1e-10));
+  tol = opt.CollinearTol;
+  if (~ (isnumeric (tol) && isreal (tol) && isscalar (tol) && tol >= 0 && tol < 1))
+    error ('ratexmex:ratex_learning:badInput', 'ratex_learning: "CollinearTol" must be a real scalar in [0, 1)');
+  end
+  opt.CollinearTol = double (tol);
   m = ratex_check_model (fname, m, true);
   names = m.var_names;
   n = numel (names);
@@ -139,20 +194,60 @@ function lrn = ratex_learning (m, varargin)
            'ratex_learning: %d "LearnedShocks" but the model has %d shocks', numel (sh), k);
   end
 
-  % The modules' order: learned shocks, then the other regressors, then the rest.
+  [sol, info] = ratex_solve (m, 'QzCriterium', opt.QzCriterium);
+  if (info ~= 0)
+    error (['ratexmex:ratex_learning:', sol.status], 'ratex_learning: %s: %s', m.name, sol.message);
+  end
+  [~, ~, ~, P0, status, text] = ratex_filter_inputs (sol.T, sol.R, m.H, sol.moduli, sol.qz_criterium);
+  if (~ strcmp (status, 'ok'))
+    error (['ratexmex:ratex_learning:', status], 'ratex_learning: %s: %s', m.name, text);
+  end
+
+  % The regressors in the modules' order, learned shocks first; of those that
+  % the RE law makes exact combinations of others, the learned law keeps the
+  % ones listed first.
   reg_rest = reg(~ ismember (reg, sh));
   regs = [sh; reg_rest];
-  order = [regs; setdiff((1:n)', regs)];
+  [keep, drop] = independent (P0, regs, numel (sh), opt.CollinearTol, names, m, sol.T);
+  kept = regs(keep);
+  dropped = regs(drop);
+  rc = rcond (P0(kept, kept));
+  if (~ (rc > 1e-14))
+    error ('ratexmex:ratex_learning:singularMoments', ...
+           ['ratex_learning: %s: the regressors'' second moments under the RE law are singular (reciprocal ', ...
+            'condition %.2g): every learning step would be rejected; %s'], m.name, rc, ...
+           together (P0(kept, kept), names(kept)));
+  end
+  [PLM0, C] = ratex_fold (sol.T, P0, kept, dropped);
+  if (~ isempty (dropped))
+    v = diag (P0);
+    if (numel (dropped) == 1)
+      what = 'regressor %s is an exact combination';
+    else
+      what = 'regressors %s are exact combinations';
+    end
+    warning ('ratexmex:ratex_learning:collinearRegressors', ...
+             ['ratex_learning: %s: under the RE law the ', what, ' of the others (%s): the learned law ', ...
+              'regresses on the others, and the columns of the RE law for %s fold into theirs (the same law ', ...
+              'under RE; lrn.dropped_regressors, lrn.dropped_coef)'], m.name, list (names(dropped)), ...
+             combinations (C, names(dropped), names(kept), v(dropped), v(kept)), list (names(dropped)));
+  end
+
+  % The modules' order: the kept regressors, the dropped ones, the rest.
+  order = [kept; dropped; setdiff((1:n)', regs)];
   where = zeros (n, 1);
   where(order) = (1:n)';
-  nreg = numel (regs);
+  nreg = numel (kept);
   lrn = struct ();
   lrn.name = m.name;
   lrn.var_names = names;
   lrn.shock_names = m.shock_names;
   lrn.learned = names(fwd);
   lrn.learned_shocks = names(sh);
-  lrn.regressors = names(regs);
+  lrn.regressors = names(kept);
+  lrn.dropped_regressors = names(dropped);
+  lrn.dropped_coef = C;
+  lrn.collinear_tol = opt.CollinearTol;
   lrn.order = order;
   lrn.truenonzero_ = (1:nreg)';
   lrn.picknonzero = eye (nreg, n);
@@ -164,33 +259,181 @@ function lrn = ratex_learning (m, varargin)
   if (isempty (sh))
     lrn.truefwds = 0;
   end
-
-  [sol, info] = ratex_solve (m, 'QzCriterium', opt.QzCriterium);
-  if (info ~= 0)
-    error (['ratexmex:ratex_learning:', sol.status], 'ratex_learning: %s: %s', m.name, sol.message);
-  end
-  [~, ~, ~, P0, status, text] = ratex_filter_inputs (sol.T, sol.R, m.H, sol.moduli, sol.qz_criterium);
-  if (~ strcmp (status, 'ok'))
-    error (['ratexmex:ratex_learning:', status], 'ratex_learning: %s: %s', m.name, text);
-  end
-  lrn.PLM0 = sol.T;
-  lrn.PLM_R0 = P0(regs, regs);
+  lrn.PLM0 = PLM0;
+  lrn.PLM_R0 = P0(kept, kept);
   lrn.sol = sol;
   lrn.model = m;
   lrn.qz_criterium = sol.qz_criterium;
-  rc = rcond (lrn.PLM_R0);
-  if (~ (rc > 1e-14))
-    error ('ratexmex:ratex_learning:singularMoments', ...
-           ['ratex_learning: the regressors'' second moments under the RE law are singular (reciprocal ', ...
-            'condition %.2g): every learning step would be rejected; drop regressors that move together ', ...
-            'or have no variance'], rc);
-  end
   outside = setdiff ((1:n)', regs);
-  dropped = outside(any (abs (sol.T(:, outside)) > 1e-12 * max (1, norm (sol.T, 1)), 1));
-  if (~ isempty (dropped))
+  missing = outside(any (abs (sol.T(:, outside)) > 1e-12 * max (1, norm (sol.T, 1)), 1));
+  if (~ isempty (missing))
     warning ('ratexmex:ratex_learning:regressorsIncomplete', ...
              ['ratex_learning: the RE law depends on x(t-1) of %s, which %s no regressor: the learned law ', ...
-              'drops that column at its first update'], list (names(dropped)), plural (numel (dropped)));
+              'drops that column at its first update'], list (names(missing)), plural (numel (missing)));
+  end
+end
+
+function [keep, drop] = independent (P0, regs, nsh, tol, names, m, T)
+% The regressors to keep and to drop, as positions in regs, from their second
+% moments under the RE law, P0(regs, regs). The exact dependences are the
+% eigenvectors of the correlation matrix (the moments scaled by their
+% diagonal, so that no regressor's unit matters) whose eigenvalues are at most
+% tol times the largest; a regressor without variance (at most nreg*eps times
+% the largest) is one by itself. From each dependence in turn one regressor
+% drops: the one listed last among those whose weight in it is at least a
+% tenth of the largest (a QR decomposition of the dependences with threshold
+% pivoting), so that the regressors listed first stay and the kept ones are
+% well conditioned; never one of the first nsh (the learned shocks), and
+% preferably one whose fold keeps the T-map M = -(A2 + A1*PLM) at the folded
+% PLM within a factor 1000 of its reciprocal condition at the RE law (a
+% forward-looking variable or a lagged shock may leave it singular): else the
+% next one in that order, else the best. A dropped regressor whose share of
+% variance the kept ones leave unexplained exceeds tol returns: its
+% dependence was no exact one.
+  S = P0(regs, regs);
+  rnames = names(regs);
+  nreg = rows (S);
+  d = diag (S);
+  none = ~ (d > nreg * eps * max (d));
+  if (all (none))
+    error ('ratexmex:ratex_learning:singularMoments', ...
+           'ratex_learning: %s: no regressor has variance under the RE law (%s)', m.name, list (rnames));
+  end
+  scale = sqrt (d);
+  scale(none) = 1;
+  St = S ./ (scale * scale');
+  St(none, :) = 0;
+  St(:, none) = 0;
+  St = (St + St') / 2;
+  [V, E] = eig (St);
+  [lam, i] = sort (diag (E));
+  q = sum (lam <= tol * lam(end));
+  W = V(:, i(1:q))';
+  allowed = true (1, nreg);
+  allowed(1:nsh) = false;
+  drop = zeros (0, 1);
+  rc_re = rcond (-(m.A2 + m.A1 * T));
+  for i = 1:q
+    w = sqrt (sum (W(i:q, :) .^ 2, 1));
+    wa = w;
+    wa(~ allowed) = 0;
+    if (~ (max (wa) >= 0.01 * max (w)))
+      error ('ratexmex:ratex_learning:singularMoments', ...
+             ['ratex_learning: %s: the learned shocks %s move together exactly or have no variance under ', ...
+              'the RE law: learn fewer of them one by one ("LearnedShocks")'], m.name, ...
+             list (rnames(w(1:nsh) >= 0.1 * max (w))));
+    end
+    % the candidates in the order of preference: those of a tenth of the
+    % largest weight, the last listed first, then the others of some weight
+    first = find (wa >= 0.1 * max (wa));
+    other = find (wa >= 1e-3 * max (wa) & wa < 0.1 * max (wa));
+    cand = [first(end:-1:1), other(end:-1:1)];
+    rc = zeros (size (cand));
+    pick = 0;
+    for c = 1:numel (cand)
+      rc(c) = tmap_rcond (m, T, St, scale, regs, [drop; cand(c)]);
+      if (rc(c) >= 1e-3 * rc_re)
+        pick = c;
+        break;
+      end
+    end
+    if (pick == 0)
+      [~, pick] = max (rc);
+    end
+    j = cand(pick);
+    if (~ (rc(pick) > 1e-12))
+      error ('ratexmex:ratex_learning:singularTmap', ...
+             ['ratex_learning: %s: the regressors %s are exact combinations of each other under the RE law, ', ...
+              'and the RE law on the others has a singular T-map M = -(A2 + A1*PLM) (reciprocal condition ', ...
+              '%.2g, %.2g at the RE law), whichever of them drops: no learned law on these regressors has ', ...
+              'an actual law of motion; give other "Regressors" or "Learned"'], ...
+             m.name, list (rnames(cand)), rc(pick), rc_re);
+    end
+    % a Householder reflection of the dependences left that makes column j
+    % zero below row i: the next ones are free of regressor j
+    v = W(i:q, j);
+    alpha = norm (v);
+    if (v(1) < 0)
+      alpha = -alpha;
+    end
+    v(1) = v(1) + alpha;
+    W(i:q, :) = W(i:q, :) - (2 / (v' * v)) * v * (v' * W(i:q, :));
+    drop(end + 1, 1) = j;
+    allowed(j) = false;
+  end
+  drop = sort (drop);
+  keep = setdiff ((1:nreg)', drop);
+  if (isempty (drop) || ~ (rcond (S(keep, keep)) > 1e-14))
+    return;                        % nothing to check, or kept ones the caller refuses
+  end
+  [~, ~, share] = ratex_fold (zeros (0, nreg), S, keep, drop);
+  back = share > tol;
+  keep = sort ([keep; drop(back)]);
+  drop = drop(~ back);
+end
+
+function rc = tmap_rcond (m, T, St, scale, regs, drop)
+% The reciprocal condition of the T-map matrix at the RE law folded onto the
+% regressors but drop (positions in regs), while the others may still depend
+% on each other: the fold's coefficients from a pseudo-inverse of their
+% correlations.
+  keep = setdiff ((1:numel (regs))', drop);
+  C = (St(drop, keep) * pinv (St(keep, keep), 1e-10 * max (1, norm (St, 1)))) .* (scale(drop) ./ scale(keep)');
+  PLM = T;
+  PLM(:, regs(keep)) = PLM(:, regs(keep)) + PLM(:, regs(drop)) * C;
+  PLM(:, regs(drop)) = 0;
+  rc = rcond (-(m.A2 + m.A1 * PLM));
+end
+
+function t = combinations (C, dnames, knames, dvar, kvar)
+% The dependences x_dropped = C*x_kept as text, each with its largest terms.
+  t = cell (1, rows (C));
+  for j = 1:rows (C)
+    if (~ (dvar(j) > 0) || ~ any (C(j, :)))
+      t{j} = sprintf ('"%s" has no variance', dnames{j});
+      continue;
+    end
+    % the terms by their part of the dropped regressor's scale
+    weight = abs (C(j, :)') .* sqrt (max (kvar, 0)) / sqrt (dvar(j));
+    [weight, k] = sort (weight, 'descend');
+    k = k(weight > 1e-8 * weight(1));
+    terms = '';
+    for i = 1:min (numel (k), 6)
+      c = C(j, k(i));
+      if (i == 1)
+        terms = sprintf ('%.4g*"%s"', c, knames{k(i)});
+      elseif (c < 0)
+        terms = sprintf ('%s - %.4g*"%s"', terms, -c, knames{k(i)});
+      else
+        terms = sprintf ('%s + %.4g*"%s"', terms, c, knames{k(i)});
+      end
+    end
+    if (numel (k) > 6)
+      terms = sprintf ('%s + ... (%d terms)', terms, numel (k));
+    end
+    t{j} = sprintf ('"%s" = %s', dnames{j}, terms);
+  end
+  t = strjoin (t, ', ');
+end
+
+function t = together (S, rnames)
+% What makes the kept regressors' moments singular: the regressors that move
+% together (the large entries of the eigenvector of the smallest eigenvalue
+% of their correlation matrix), or variances of too different scales.
+  d = diag (S);
+  St = S ./ sqrt (d * d');
+  [V, E] = eig ((St + St') / 2);
+  [lam, i] = min (diag (E));
+  v = abs (V(:, i));
+  if (lam < 1e-8)
+    t = sprintf (['the regressors %s move together (their correlation matrix has the eigenvalue %.2g): ', ...
+                  'drop one of them ("Regressors") or give the model what tells them apart'], ...
+                 list (rnames(v >= 0.1 * max (v))), lam);
+  else
+    [~, lo] = min (d);
+    [~, hi] = max (d);
+    t = sprintf (['the regressors'' variances differ too much in scale (%.3g for "%s", %.3g for "%s"): ', ...
+                  'rescale the variables'], d(lo), rnames{lo}, d(hi), rnames{hi});
   end
 end
 
@@ -271,5 +514,6 @@ end
 %!error id=ratexmex:ratex_learning:singularMoments ratex_learning (ratex_model ([0 0; 0 -0.5], [1 0; -1 1], [-0.5 0; 0 0], [0; 0]))
 %!error id=ratexmex:ratex_learning:indeterminate ratex_learning (ratex_model (-2, 1, -0.1, 1))
 %!error id=ratexmex:ratex_learning:nonStationary ratex_learning (ratex_model ([0 0; 0 -0.5], [1 0; -1 1], [-1 0; 0 0], [1; 0]))
+%!error <"CollinearTol" must be a real scalar in \[0, 1\)> ratex_learning (nk ({"g", "u", "i", "y", "pi"}), "CollinearTol", 1)
 %!error <must be a cell array of variable names> ratex_learning (nk ({"g", "u", "i", "y", "pi"}), "Learned", "y")
 %!error id=ratexmex:ratex_learning:nargs ratex_learning ()

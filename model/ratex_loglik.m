@@ -39,7 +39,15 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %   beliefs a set-up of ratex_learning holds (lrn.PLM0, lrn.PLM_R0: those of
 %   the RE law at the theta it was made at) are not read: a set-up whose
 %   PLM0 or PLM_R0 was changed after ratex_learning is an error, unless the
-%   option of the same name is given (which is then used).
+%   option of the same name is given (which is then used). Regressors that
+%   ratex_learning dropped as exact combinations of the kept ones have their
+%   columns of the RE law folded into the kept ones' at every theta (the
+%   combination changes with theta), so that gain 0 gives the RE likelihood
+%   (a "PLM0" given is folded with the set-up's lrn.dropped_coef); at a theta
+%   where a dropped regressor is no exact combination (a share of its
+%   variance above the set-up's collinear_tol unexplained) nll is Inf
+%   (info.status "collinearityLost"), and so it is where the T-map at the
+%   folded law is singular ("singularTmap").
 %
 %   At a theta where the model has no unique stable solution, is not
 %   stationary, or the filter breaks down (a prediction-error variance that is
@@ -88,7 +96,8 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %     info  struct: status ("ok", "noSteadyState", "outOfBounds",
 %           "badCovariance", "singularCovariance", "noStableSolution",
 %           "indeterminate", "qzFailure", "rankFailure", "singularModel",
-%           "nonStationary", "singularMoments", "badGain", "filterBreakdown"),
+%           "nonStationary", "singularMoments", "collinearityLost",
+%           "singularTmap", "badGain", "filterBreakdown"),
 %           message, and
 %           nrejected (the learning updates rejected; 0 under RE). With
 %           "PLM0", "singularModel" is a T-map of PLM0 that is singular
@@ -238,25 +247,50 @@ function f = ratex_loglik (builder, theta0, data, varargin)
   if (s.tmap)
     s.lrn.PLM0 = plm0(o, o);
   end
+  % Regressors that ratex_learning dropped as exact combinations of the kept
+  % ones (positions in the modules' order); their coefficients change with
+  % theta, so every evaluation folds the law anew.
+  [s.lrn.kept, s.lrn.dropped] = folded (lrn, m.var_names(o));
+  s.lrn.tol = 0;
+  if (~ isempty (s.lrn.dropped))
+    s.lrn.tol = lrn.collinear_tol;
+  end
   f = @(varargin) loglik (varargin, true, s);
 end
 
+function [kept, dropped] = folded (lrn, names)
+% The kept regressors and those ratex_learning dropped, as positions in names.
+  kept = (1:numel (lrn.truenonzero_))';
+  dropped = zeros (0, 1);
+  if (isfield (lrn, 'dropped_regressors') && ~ isempty (lrn.dropped_regressors))
+    [found, dropped] = ismember (lrn.dropped_regressors(:), names);
+    if (~ all (found) || any (ismember (dropped, kept)))
+      error ('ratexmex:ratex_loglik:badInput', ...
+             'ratex_loglik: the learning set-up''s dropped regressors are no variables of the model outside its regressors');
+    end
+  end
+end
+
 function unread (lrn, opt)
-% The initial beliefs of a learning set-up are those at the RE law of theta0,
-% which f does not read (it starts from the RE law at each theta, or from the
-% options "PLM0" and "PLM_R0"). A set-up whose PLM0 or PLM_R0 was changed after
-% ratex_learning (they are no longer those of lrn.sol) asked for beliefs that
-% would be ignored: an error that names the options, unless the option is given.
+% The initial beliefs of a learning set-up are those at the RE law of theta0
+% (on the kept regressors), which f does not read (it starts from the RE law
+% at each theta, or from the options "PLM0" and "PLM_R0"). A set-up whose PLM0
+% or PLM_R0 was changed after ratex_learning (they are no longer those of
+% lrn.sol) asked for beliefs that would be ignored: an error that names the
+% options, unless the option is given.
   same = @(a, b) isequal (size (a), size (b)) && norm (a - b, 1) <= 1e-10 * norm (b, 1);
-  if (isempty (opt.PLM0) && ~ (isnumeric (lrn.PLM0) && same (lrn.PLM0, lrn.sol.T)))
+  [~, ~, ~, P0] = ratex_filter_inputs (lrn.sol.T, lrn.sol.R, lrn.model.H, lrn.sol.moduli, lrn.sol.qz_criterium);
+  o = lrn.order;
+  [kept, dropped] = folded (lrn, lrn.var_names(o));
+  if (isempty (opt.PLM0) && ...
+      ~ (isnumeric (lrn.PLM0) && same (lrn.PLM0, ratex_fold (lrn.sol.T, P0, o(kept), o(dropped)))))
     error ('ratexmex:ratex_loglik:badInput', ...
            ['ratex_loglik: the learning set-up''s PLM0 was changed (it is not the RE law lrn.sol.T): f starts ', ...
             'the beliefs from the RE law at each theta and does not read lrn.PLM0; give initial beliefs ', ...
             'as the option "PLM0" (n by n, the model''s order)']);
   end
   if (isempty (opt.PLM_R0))
-    [~, ~, ~, P0] = ratex_filter_inputs (lrn.sol.T, lrn.sol.R, lrn.model.H, lrn.sol.moduli, lrn.sol.qz_criterium);
-    regs = lrn.order(1:numel (lrn.truenonzero_));
+    regs = o(kept);
     if (~ (isnumeric (lrn.PLM_R0) && same (lrn.PLM_R0, P0(regs, regs))))
       error ('ratexmex:ratex_loglik:badInput', ...
              ['ratex_loglik: the learning set-up''s PLM_R0 was changed (it is not the regressors'' second ', ...
@@ -387,11 +421,30 @@ function [nll, info] = loglik (args, learning, s)
       PLM_R0 = l.PLM_R0;
     end
     To = T(o, o);
+    Po = P0(o, o);
     PLM0 = To;
     if (s.tmap)
       PLM0 = l.PLM0;
     end
-    [L, nrej] = kalman_learning (Y, To, m.Zobs(:, o), R(o, :), Sigma, H, s.s0, P0(o, o), s.t0, m.A1(:, o), ...
+    if (~ isempty (l.dropped))
+      % the law on the kept regressors: the same law while the dropped ones
+      % stay exact combinations of them
+      [PLM0, ~, share] = ratex_fold (PLM0, Po, l.kept, l.dropped);
+      if (any (share > l.tol))
+        [~, j] = max (share);
+        info = status ('collinearityLost', sprintf (['the regressor "%s", an exact combination of the others ', ...
+                                                     'at theta0, is none here (%.2g of its variance unexplained)'], ...
+                                                    m.var_names{o(l.dropped(j))}, share(j)), 0);
+        return;
+      end
+      rc = rcond (m.A2(:, o) + m.A1(:, o) * PLM0);
+      if (~ (rc > 1e-14))
+        info = status ('singularTmap', sprintf (['the T-map at the initial law on the kept regressors is singular ', ...
+                                                 '(reciprocal condition %.2g): no update would change the law'], rc), 0);
+        return;
+      end
+    end
+    [L, nrej] = kalman_learning (Y, To, m.Zobs(:, o), R(o, :), Sigma, H, s.s0, Po, s.t0, m.A1(:, o), ...
                                  m.A2(:, o), m.A3(:, o), m.Mx, l.truenonzero_, l.picknonzero, double (gain), 0, 0, ...
                                  PLM0, PLM_R0, l.truefwd, l.truefwds);
     if (L == 1e11)

@@ -28,7 +28,9 @@ function sim = ratex_simulate_learning (lrn, nperiods, varargin)
 %     "Seed"              a whole number from 0 to 2^53 - 1 (default: none)
 %     "X0"                the state x(0), n values (default zeros)
 %     "PLM0"              initial beliefs, n by n in the model's order
-%                         (default lrn.PLM0, the RE law)
+%                         (default lrn.PLM0, the RE law); the columns of
+%                         regressors that lrn dropped are folded into the
+%                         kept ones' (lrn.dropped_coef)
 %     "PLM_R0"            initial moments of the regressors, in the order of
 %                         lrn.regressors, symmetric positive definite
 %                         (default lrn.PLM_R0)

@@ -7,7 +7,9 @@ function [plm0, plmr0] = ratex_beliefs (fname, lrn, plm0, plmr0)
 %   moments, a real finite symmetric positive definite nreg by nreg matrix in
 %   the order of lrn.regressors (the learning modules take a moment matrix whose
 %   element (1, 1) is not positive as none, and invert it). Each is returned as
-%   a full double; an empty one stays empty (the caller's default). Otherwise an
+%   a full double; an empty one stays empty (the caller's default). Where lrn
+%   dropped regressors as exact combinations of the kept ones, the columns of
+%   plm0 for them are folded into the kept ones' (lrn.dropped_coef). Otherwise an
 %   error ratexmex:<fname>:badInput that says what is wrong.
 
 % SPDX-License-Identifier: BSD-3-Clause
@@ -21,6 +23,17 @@ function [plm0, plmr0] = ratex_beliefs (fname, lrn, plm0, plmr0)
                             what (plm0)));
     end
     plm0 = full (double (plm0));
+    if (isfield (lrn, 'dropped_regressors') && ~ isempty (lrn.dropped_regressors))
+      % the modules learn on the kept regressors alone: the columns of those
+      % dropped as exact combinations of the kept ones (x_d = C*x_kept, C =
+      % lrn.dropped_coef) fold into the kept ones' (the same beliefs while the
+      % combinations hold) rather than be ignored
+      nd = numel (lrn.dropped_regressors);
+      kept = lrn.order(1:nreg);
+      dropped = lrn.order(nreg + (1:nd));
+      plm0(:, kept) = plm0(:, kept) + plm0(:, dropped) * lrn.dropped_coef;
+      plm0(:, dropped) = 0;
+    end
   end
   if (~ isempty (plmr0))
     order = strjoin (lrn.regressors(:)', ', ');

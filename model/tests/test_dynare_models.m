@@ -6,8 +6,10 @@
 % oo_.dr.ghu; the likelihood of data simulated from the model (a plain filter
 % written here, and ratex_loglik) equals Dynare's own (dsge_likelihood after
 % an estimation command, lik_init=1) at the calibration and at other
-% parameters through the builder; and the inputs the form cannot hold are
-% refused. Dynare runs in a scratch folder, removed afterwards.
+% parameters through the builder; the inputs the form cannot hold are
+% refused; and on the medium-scale model the default learning set-up drops the
+% lagged variables that are exact combinations of others and keeps gain 0 at
+% the RE likelihood. Dynare runs in a scratch folder, removed afterwards.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -422,5 +424,29 @@
 %!     parcases_close ();
 %!   endif
 %!   path (p0);
+%!   remove_scratch (d, old);
+%! end_unwind_protect
+
+%!test  # the default learning set-up on the medium-scale model: its exact dependences drop, gain 0 is RE
+%! ## the resource constraint makes lagged spending a combination of lagged output,
+%! ## consumption and investment; a lag of inflation that Dynare adds is another
+%! old = pwd ();
+%! d = scratch ({"medium"});
+%! unwind_protect
+%!   cd (d);
+%!   [M, oo, op] = run_dynare ("medium");
+%!   [m, build, theta0] = ratex_from_dynare (M, oo, op, {"h", "phi_pi", "stderr e_g"});
+%!   warning ("off", "ratexmex:ratex_learning:collinearRegressors", "local");
+%!   lrn = ratex_learning (m);
+%!   assert (numel (lrn.dropped_regressors), 2);
+%!   assert (lrn.dropped_regressors{1}, "g");
+%!   ## not the lagged markup innovation, listed last: its fold leaves the T-map singular
+%!   assert (strncmp (lrn.dropped_regressors{2}, "AUX_ENDO_LAG_", 13));
+%!   rc = @(plm) rcond (m.A2 + m.A1 * plm);
+%!   assert (rc (lrn.PLM0) >= 1e-3 * rc (lrn.sol.T));
+%!   [T, R] = dynare_rule (M, oo);
+%!   Y = simulate (T, R, m, 150, 7);
+%!   tk_learning_nests (build, theta0, Y, [theta0, theta0 .* [0.9; 1.1; 1.2]], 0.01);
+%! unwind_protect_cleanup
 %!   remove_scratch (d, old);
 %! end_unwind_protect
