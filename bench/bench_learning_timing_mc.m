@@ -3,7 +3,8 @@ function res = bench_learning_timing_mc (varargin)
   % Monte Carlo of maximum-likelihood estimates of the gain. The New Keynesian
   % economy of demo/nk_learning_study.m (5 states, 2 shocks, output and inflation
   % observed) is simulated by learning_loop at a known constant gain; the gain is
-  % estimated on each data set by fminbnd on [0, 0.15] under kalman_learning (the
+  % estimated on each data set by maximum likelihood on [0, 0.15] (the best point of
+  % a grid of 31, then fminbnd between its neighbours) under kalman_learning (the
   % law learned in period t acts a period later) and under kalman_learning_loop
   % (the economy's timing), on the same inputs (tk_learning_timing_case). Prints
   % the mean estimate +- its standard error under each, the mean score
@@ -66,6 +67,17 @@ function res = bench_learning_timing_mc (varargin)
     printf ("  %-31s gain %.4f +- %.4f (sd %.4f, median %.4f)   score at the truth %7.1f +- %.1f\n", names{k}, ...
             res.mean(k), res.se(k), res.se(k) * sqrt (N), median (res.gain_hat(k,:)), res.score_mean(k), res.score_se(k));
   endfor
-  printf ("  flagged periods in the simulations: %d in all; %.1f s\n", sum (res.flagged), res.seconds);
+  % A flagged period makes the likelihood jump where a flag comes or goes with the
+  % gain: the score by central differences then says little. Without them:
+  calm = res.flagged == 0;
+  printf ("  flagged periods in the simulations: %d in all; ", sum (res.flagged));
+  if (any (calm))
+    printf ("the score over the %d data sets without: %.1f +- %.1f (lagged), %.1f +- %.1f (economy)", sum (calm), ...
+            mean (res.score(1, calm)), std (res.score(1, calm)) / sqrt (sum (calm)), mean (res.score(2, calm)), ...
+            std (res.score(2, calm)) / sqrt (sum (calm)));
+  else
+    printf ("every data set has some");
+  endif
+  printf ("; %.1f s\n", res.seconds);
   printf ("  (load average %s)\n", strtrim (fileread ("/proc/loadavg")));
 endfunction

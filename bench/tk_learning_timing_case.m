@@ -3,7 +3,7 @@ function r = tk_learning_timing_case (study, measvar, bound, p0)
   % learning_loop's stream and randn): the economy of nk_learning_study simulated
   % by learning_loop from the state 0 at the study's gain, its output and inflation
   % observed with measurement errors of variance measvar, and the gain estimated by
-  % maximum likelihood (fminbnd on [0, bound]) under kalman_learning and under
+  % maximum likelihood on [0, bound] (a grid, then fminbnd) under kalman_learning and under
   % kalman_learning_loop, on the same inputs; p0 "first": P_0 = R0 R0' (below),
   % "computed": P_0 = 0, the filters' computed start. r: the two estimates (lagged,
   % economy), the scores d log L / d gain at the true gain, the flagged periods of
@@ -31,7 +31,12 @@ function r = tk_learning_timing_case (study, measvar, bound, p0)
   fs = {@kalman_learning, @kalman_learning_loop};
   h = 1e-4;
   for k = 1:2
-    r.gain_hat(k) = fminbnd (@(g) nll (fs{k}, args, g), 0, bound, opt);
+    % the global minimum: the best of a grid over [0, bound], then fminbnd between
+    % its neighbours (the likelihood over the gain can have more than one minimum)
+    grid = linspace (0, bound, 31);
+    Lg = arrayfun (@(g) nll (fs{k}, args, g), grid);
+    [~, j] = min (Lg);
+    r.gain_hat(k) = fminbnd (@(g) nll (fs{k}, args, g), grid(max (j - 1, 1)), grid(min (j + 1, end)), opt);
     r.score(k) = -(nll (fs{k}, args, study.gain + h) - nll (fs{k}, args, study.gain - h)) / (2 * h);
   endfor
 endfunction

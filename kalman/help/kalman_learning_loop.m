@@ -52,12 +52,15 @@
 %   the predicted state of period 1, as in kalman_filter, and also the start of
 %   the learning state: the two agree for an economy that starts at 0.)
 %
-%   Estimated by maximum likelihood over the gain, this likelihood centres on
-%   the gain that simulated the data, where kalman_learning's estimates lie
-%   below it (bench/bench_learning_timing_mc.m): on the New Keynesian economy
-%   of demo/nk_learning_study.m, two observables with measurement-error
-%   variance 1e-6, 1500 quarters, true gain 0.02, 48 data sets: see the README
-%   for the numbers measured.
+%   Maximum-likelihood estimates of the gain on data of learning_loop's
+%   economy (bench/bench_learning_timing_mc.m: the New Keynesian economy of
+%   demo/nk_learning_study.m, output and inflation observed with
+%   measurement-error variance 1e-6, 96 data sets of 1500 periods, mean +-
+%   standard error): at a true gain of 0.05, 0.0499 +- 0.0002 here and
+%   0.0477 +- 0.0004 under kalman_learning; at 0.02 over 6000 periods (194
+%   data sets) 0.0200 +- 0.0001 and 0.0197 +- 0.0001; at 0.02 over 1500
+%   periods 0.0204 and 0.0203 +- 0.0002. With measurement-error variance 0.1
+%   both lie below the truth (0.0177 and 0.0175 +- 0.0002).
 %
 %   Inputs (nstate states, nobs observables, nshock shocks, nreg regressors):
 %     data          ntime by nobs, period t in row t
