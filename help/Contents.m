@@ -27,6 +27,7 @@
 %   ratex_kalman_filter   - The same module as kalman_filter, under a name Dynare does not take
 %   kalman_filter_trend   - The same for data with a linear trend
 %   kalman_learning       - The same for a model whose agents learn by least squares
+%   kalman_learning_loop  - The same in the timing of learning_loop's economy
 %
 % Least-squares learning
 %   learning_ls           - One period of learning of a perceived law of motion

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "kalman/kalman_steps.hpp"
+#include "learning/loop_learn.hpp"
 
 namespace tk {
 
@@ -40,8 +41,9 @@ void check(const KalmanLearnIn& m, bool learn) {
 
 }  // namespace
 
-KalmanLearnResult mykalfor_fast_learn(const KalmanLearnIn& m, KalmanLearnWork* work) {
+KalmanLearnResult mykalfor_fast_learn(const KalmanLearnIn& m, KalmanLearnWork* work, KalmanLearnTiming timing) {
   const bool learn = kalman_learns(m.re);
+  const bool economy = timing == KalmanLearnTiming::Economy;
   check(m, learn);
   const KalmanModel& f = m.filter;
   const idx ntime = f.y.rows, nobs = f.y.cols, n = f.a.rows, ns = f.sigma.rows, nreg = m.truenonzero.rows;
@@ -58,6 +60,8 @@ KalmanLearnResult mykalfor_fast_learn(const KalmanLearnIn& m, KalmanLearnWork* w
     for (Buffer<double>* b : {&w.r, &w.r_new}) b->resize(nr);
     for (Buffer<double>* b : {&w.s, &w.s_new}) b->resize(n);
     w.obs.resize(nobs);
+    w.eps.resize(learn && economy ? ns : 0);
+    w.infer.resize(learn && economy ? ns : 0, n);
     w.plm_r.resize(nrr);
     w.plm_r_new.resize(nrr);
   });
@@ -81,7 +85,8 @@ KalmanLearnResult mykalfor_fast_learn(const KalmanLearnIn& m, KalmanLearnWork* w
   double* ap = w.filter.ap.data();
 
   // The learning state: PLM_R from PLM_R0 when its (1, 1) element is positive, else P
-  // at the regressors (plus `scaling` on the diagonal); PLM = PLM0; s = 0 (apart from a).
+  // at the regressors (plus `scaling` on the diagonal); PLM = PLM0; s = 0 (apart from a),
+  // with the economy's timing s = states_0.
   double* plm = w.plm.data();
   double* plm_new = w.plm_new.data();
   double* plm_r = w.plm_r.data();
@@ -100,24 +105,26 @@ KalmanLearnResult mykalfor_fast_learn(const KalmanLearnIn& m, KalmanLearnWork* w
         for (idx r = 0; r < nreg; ++r) pr(r, r) += m.scaling;
     }
     copy(m.plm0, MatrixView<double>(plm, n, n));
-    for (idx i = 0; i < n; ++i) s[i] = 0.0;
+    for (idx i = 0; i < n; ++i) s[i] = economy ? f.s0.data[i] : 0.0;
   }
   if (ntime <= 0) return res;
 
-  // One learning period's arguments: the period's observations, the ALM in force and
-  // the learning state (the buffers swap after every period).
+  // One learning period's arguments: the period's observations (with the economy's
+  // timing the shocks inferred from them), the ALM in force and the learning state
+  // (the buffers swap after every period).
   double* obs = w.obs.data();
+  double* eps = w.eps.data();
   LearningSepIn period;
   period.a1 = m.a1;
   period.a2 = m.a2;
   period.a3 = m.a3;
   period.mx = m.mx;
-  period.obs = ConstView<double>(obs, nobs, 1);
+  period.obs = economy ? ConstView<double>(eps, ns, 1) : ConstView<double>(obs, nobs, 1);
   period.z = f.z;
   period.gain = m.gain;
   period.truenonzero = m.truenonzero;
   period.picknonzero = m.picknonzero;
-  period.infer = 1.0;
+  period.infer = economy ? 0.0 : 1.0;
   period.truefwd = m.truefwd;
   period.truefwds = m.truefwds;
   auto bind = [&](LearningSepOut& out) {
@@ -132,7 +139,7 @@ KalmanLearnResult mykalfor_fast_learn(const KalmanLearnIn& m, KalmanLearnWork* w
   LearningSepOut period_out;
   if (learn) {
     bind(period_out);
-    prepare_learning(LearningVariant::Data, period, period_out, w.learn);
+    prepare_learning(economy ? LearningVariant::NoData : LearningVariant::Data, period, period_out, w.learn);
   }
   w.learn.notes.clear();
 
@@ -151,13 +158,42 @@ KalmanLearnResult mykalfor_fast_learn(const KalmanLearnIn& m, KalmanLearnWork* w
         return res;
       }
     }
-    // The prediction with the ALM in force: a = T a, P = (T P) T' + RQR
-    const ConstView<double> tv(T, n, n);
-    kalman::predict_state(tv, a, a2, n);
-    kalman::predict_covariance(tv, rqr, P, ap, n);
+    // The prediction with the ALM in force: a = T a, P = (T P) T' + RQR; with the
+    // economy's timing after the period's learning, with the law just learned.
+    auto predict = [&] {
+      const ConstView<double> tv(T, n, n);
+      kalman::predict_state(tv, a, a2, n);
+      kalman::predict_covariance(tv, rqr, P, ap, n);
+    };
+    if (!learn) {
+      predict();
+      continue;
+    }
+    if (economy) {
+      // The period of learning_loop's economy on the inferred shocks: the state moves
+      // always; a flagged period is counted and its update discarded.
+      period.gain = learning_gain(m.gain, t + 1);
+      for (idx j = 0; j < nobs; ++j) obs[j] = f.y(t, j);
+      infer_shocks(f.z, ConstView<double>(T, n, n), ConstView<double>(R, n, ns), s, obs, eps, w.infer,
+                   w.learn.notes, w.learn.kernels);
+      bind(period_out);
+      flag = learn_period(period, period_out, w.learn);
+      std::swap(s, s_new);
+      if (learning_flagged(flag)) {
+        res.rejections += flag;
+      } else {
+        std::swap(plm, plm_new);
+        std::swap(plm_r, plm_r_new);
+        std::swap(T, T_new);
+        std::swap(R, R_new);
+        kalman::noise_covariance(ConstView<double>(R, n, ns), f.sigma, w.filter.bs.data(), rqr);
+      }
+      predict();
+      continue;
+    }
+    predict();
 
     // Learning: the new learning state always, the new ALM only when accepted.
-    if (!learn) continue;
     for (idx j = 0; j < nobs; ++j) obs[j] = f.y(t, j);
     bind(period_out);
     flag = learn_period(period, period_out, w.learn);

@@ -5,18 +5,34 @@
 //   state        x(t) = T x(t-1) + R e(t),  cov(e) = Qt
 //   observation  y(t, j) = Z(j, :) x(t) + u(t, j),  var(u(t, j)) = H(j, j)
 //
-// A Kalman filter takes the observables of a period one at a time (scalar updates),
-// predicts with the actual law of motion (ALM) T, R in force, and then, with learning
-// on, hands the period's observations to ls_learning_sep, whose new ALM it adopts
-// when the update is accepted. The ALM learned in period t first acts in the
-// prediction at the end of period t+1: one period later than in the economy that
-// learning_loop simulates (loop_learn.hpp), whose state moves with the new law at once.
+// A Kalman filter takes the observables of a period one at a time (scalar updates)
+// while, with learning on, the actual law of motion (ALM) T, R is re-learned every
+// period. Two timings of the learned law (KalmanLearnTiming):
+//
+//   Lagged (kalman_learning): the prediction with the ALM in force, then
+//     ls_learning_sep on the period's observations (shocks inferred through Z from a
+//     learning state that starts at 0), whose new ALM is adopted when accepted. The
+//     ALM learned in period t first acts in the prediction at the end of period t+1.
+//   Economy (kalman_learning_loop): the period of learning_loop's economy
+//     (loop_learn.hpp) on the shocks inferred from the observations, then the
+//     prediction with the law just learned. The learning state s starts at states_0;
+//     each period t (from 1):
+//       gain_t = learning_gain(gain, t)             (loop_learn.hpp)
+//       the measurement update of the observables
+//       eps = (Z R) \ (y(t) - (Z T) s)              (infer_shocks, ls_learning_sep.hpp)
+//       ls_learning_sep_nodata on eps with T, R, s and the PLM and moments in force:
+//         the state moves, s := R eps + T s, always; a flagged period (projection
+//         bound 0.99, ill-conditioned moments or T-map) is counted and its update
+//         discarded, otherwise the new PLM, moments and ALM are taken
+//       the prediction a := T a, P := T P T' + R Qt R' with that ALM
+//     With data simulated by learning_loop from states_0 and no measurement error,
+//     and T, R the ALM of PLM0, s is the economy's state and L its exact likelihood.
 //
 // Results: the negative log-likelihood without its constant,
 //   L = 0.5 * sum over periods t >= trunc(train) and observables j of (ln F + v^2 / F),
 // or kKalmanLearnPenalty as soon as a prediction-error variance F is not above
 // kKalmanLearnFloor (a NaN included; also in the periods before train); and the
-// number of rejected learning updates.
+// number of rejected (Economy: flagged) learning updates.
 #pragma once
 
 #include "kalman/mykalman_fast.hpp"
@@ -52,6 +68,9 @@ struct KalmanLearnIn {
   ConstView<double> truefwd, truefwds;  // nfwd and nfwds = their numbers of elements
 };
 
+// When the law learned in a period first acts (see the top of this file).
+enum class KalmanLearnTiming { Lagged, Economy };
+
 // Whether a call with this `re` learns.
 inline bool kalman_learns(double re) { return re == 0.0 || re != re; }
 
@@ -68,6 +87,8 @@ struct KalmanLearnWork {
   KalmanWork filter;                   // the filter's arrays: q = R Qt R', bs = R Qt, P, T P, Z', a, T a, K
   Buffer<double> t, t_new, r, r_new;   // the ALM in force and the learning step's new one
   Buffer<double> obs;                  // a row of data
+  Buffer<double> eps;                  // the shocks inferred from it (Economy)
+  ShockInferenceWork infer;            // the inference's arrays (Economy)
   Buffer<double> plm, plm_new, plm_r, plm_r_new, s, s_new;  // the learning state, twice
   LearningWork learn;
 };
@@ -75,6 +96,7 @@ struct KalmanLearnWork {
 // Throws tk::Error, before anything is computed, when the shapes do not fit (with
 // learning on also nobs = nshock) or an index list is out of range or breaks the rule
 // of the shock rows (ls_learning_sep.hpp).
-KalmanLearnResult mykalfor_fast_learn(const KalmanLearnIn& in, KalmanLearnWork* work = nullptr);
+KalmanLearnResult mykalfor_fast_learn(const KalmanLearnIn& in, KalmanLearnWork* work = nullptr,
+                                      KalmanLearnTiming timing = KalmanLearnTiming::Lagged);
 
 }  // namespace tk

@@ -128,7 +128,7 @@ LoopLearnResult loop_learn(const LoopLearnIn& in, const LoopLearnOut& out, LoopW
   const double* last_t = nullptr;
   const double* last_r = nullptr;
   for (idx p = 1; p <= periods; ++p) {
-    period.gain = in.gain >= 0.0 || std::isnan(in.gain) ? in.gain : 1.0 / (static_cast<double>(p) + 1.0);
+    period.gain = learning_gain(in.gain, p);
     for (idx i = 0; i < nshock; ++i) w.eps[i] = gen.draw();
     bind();
     const double flag = learn_period(period, period_out, w.period);
@@ -136,7 +136,7 @@ LoopLearnResult loop_learn(const LoopLearnIn& in, const LoopLearnOut& out, LoopW
     last_r = next.r;
     // The state always moves; a flagged period's update is discarded.
     std::swap(cur.states, next.states);
-    if (flag != 0.0 || std::isnan(flag)) {
+    if (learning_flagged(flag)) {
       res.nflagged += flag;
     } else {
       std::swap(cur.plm, next.plm);

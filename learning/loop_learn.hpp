@@ -23,6 +23,15 @@
 
 namespace tk {
 
+// The gain of period p (counted from 1): `gain` when it is >= 0 or NaN (a constant
+// gain), else the decreasing gain 1 / (p + 1).
+inline double learning_gain(double gain, idx p) {
+  return gain >= 0.0 || gain != gain ? gain : 1.0 / (static_cast<double>(p) + 1.0);
+}
+
+// Whether a period's flag discards its update (any flag but 0; NaN too).
+inline bool learning_flagged(double flag) { return !(flag == 0.0); }
+
 // The arguments of loop_learn in their order, as views of the caller's arrays (none
 // is written). nstate = a1.rows, nshock = mx.cols, nreg = truenonzero.rows.
 struct LoopLearnIn {

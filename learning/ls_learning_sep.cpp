@@ -135,9 +135,9 @@ void LearningWork::resize(idx nstate_, idx nshock_, idx nreg_, idx ninfer, idx n
     phi.resize(mul(nstate_, nreg_));
     z.resize(nreg_);
     eps.resize(nshock_);
-    innov.resize(ninfer);
-    zt.resize(mul(ninfer, nstate_));
-    zr.resize(mul(ninfer, nshock_));
+    mul(ninfer, nstate_);
+    mul(ninfer, nshock_);
+    infer.resize(ninfer, nstate_);
     zz.resize(mul(nreg_, nreg_));
     a1phi.resize(mul(nstate_, nreg_));
     m.resize(mul(nstate_, nstate_));
@@ -161,9 +161,15 @@ void LearningWork::resize(idx nstate_, idx nshock_, idx nreg_, idx ninfer, idx n
     endo.lu.reserve(nreg_);
     lu_m.reserve(nstate_);
     lu_r.reserve(nreg_);
-    lu_z.reserve(ninfer);
     proj.reserve(nreg_);
   });
+}
+
+void ShockInferenceWork::resize(idx nshock, idx nstate) {
+  zt.resize(checked_mul(nshock, nstate));
+  zr.resize(checked_mul(nshock, nshock));
+  innov.resize(nshock);
+  lu.reserve(nshock);
 }
 
 void ProjectionWork::reserve(idx nreg) {
@@ -333,15 +339,7 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
     if (nstate > 0) std::memcpy(states_new, in.obs.data, sizeof(double) * static_cast<std::size_t>(nstate));
   } else {
     if (infers_shocks(v, in.infer)) {
-      // eps = (Z R_old) \ (obs - (Z T_old) states_old)
-      const MatrixView<double> zt(w.zt.data(), nshock, nstate), zr(w.zr.data(), nshock, nshock);
-      const MatrixView<double> innov(w.innov.data(), nshock, 1);
-      matmul(in.z, in.t_old, zt, kernels);
-      matmul(zt, s_old, innov, kernels);
-      for (idx i = 0; i < nshock; ++i) innov(i, 0) = in.obs.data[i] - innov(i, 0);
-      matmul(in.z, in.r_old, zr, kernels);
-      lu_factor(zr, w.lu_z, kernels);
-      w.notes.note_solve(lu_solve(w.lu_z, innov, MatrixView<double>(w.eps.data(), nshock, 1)));
+      infer_shocks(in.z, in.t_old, in.r_old, states_old, in.obs.data, w.eps.data(), w.infer, w.notes, kernels);
     } else {
       for (idx i = 0; i < nshock; ++i) w.eps[i] = in.obs.data[i];
     }
@@ -436,6 +434,22 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
   // Accepted (or, without data, flagged and kept): PLM_new = Phi picknonzero
   times_pick(phi, in.picknonzero, w.pick, out.plm_new, kernels);
   return rejected;
+}
+
+// ---- the shock inference -------------------------------------------------------------------
+
+void infer_shocks(ConstView<double> z, ConstView<double> t, ConstView<double> r, const double* s, const double* obs,
+                  double* eps, ShockInferenceWork& w, LearningNotes& notes, Kernels kernels) {
+  const idx nshock = r.cols, nstate = t.rows;
+  // eps = (Z R) \ (obs - (Z T) s)
+  const MatrixView<double> zt(w.zt.data(), nshock, nstate), zr(w.zr.data(), nshock, nshock);
+  const MatrixView<double> innov(w.innov.data(), nshock, 1);
+  matmul(z, t, zt, kernels);
+  matmul(zt, ConstView<double>(s, nstate, 1), innov, kernels);
+  for (idx i = 0; i < nshock; ++i) innov(i, 0) = obs[i] - innov(i, 0);
+  matmul(z, r, zr, kernels);
+  lu_factor(zr, w.lu, kernels);
+  notes.note_solve(lu_solve(w.lu, innov, MatrixView<double>(eps, nshock, 1)));
 }
 
 // ---- the projection test and picknonzero ------------------------------------------------

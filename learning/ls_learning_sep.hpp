@@ -190,14 +190,33 @@ struct LearningSepOut {
 
 enum class LearningVariant { Data, NoData };  // ls_learning_sep, ls_learning_sep_nodata
 
+// Work arrays of a shock inference: Z*T (nshock x nstate), Z*R (nshock x nshock),
+// the innovations (nshock) and the factors of Z*R.
+struct ShockInferenceWork {
+  Buffer<double> zt, zr, innov;
+  LuFactors lu;
+
+  void resize(idx nshock, idx nstate);  // sizes every array (nshock 0: none)
+};
+
+// The shocks of a period inferred from its observations through the ALM in force:
+//   eps = (Z R) \ (obs - (Z T) s)
+// Z nshock x nstate, T nstate x nstate, R nstate x nshock, s and obs their first
+// nstate and nshock values, eps nshock values; `work` sized for (nshock, nstate).
+// Z R is factorised with partial pivoting; when it is exactly singular the status of
+// the factorisation goes to `notes` (a singularSolve warning of the caller) and eps
+// holds the innovations obs - (Z T) s, the right-hand side, as every solve of the
+// learning step does.
+void infer_shocks(ConstView<double> z, ConstView<double> t, ConstView<double> r, const double* s, const double* obs,
+                  double* eps, ShockInferenceWork& work, LearningNotes& notes, Kernels kernels);
+
 // Work arrays of a run of learning periods, sized once by prepare_learning.
 struct LearningWork {
   LearningIndices ind;
   Buffer<double> phi;       // nstate x nreg coefficient block
   Buffer<double> z;         // nreg regressors
   Buffer<double> eps;       // nshock shocks
-  Buffer<double> innov;     // nshock innovations                     (inferring)
-  Buffer<double> zt, zr;    // Z*T_old (nshock x nstate), Z*R_old     (inferring)
+  ShockInferenceWork infer; // the shock inference                   (inferring)
   Buffer<double> zz;        // z*z' (nreg x nreg)
   Buffer<double> a1phi, m;  // A1*Phi (nstate x nreg), the T-map matrix (nstate x nstate)
   PickForm pick;            // picknonzero as a selection
@@ -205,7 +224,7 @@ struct LearningWork {
   Buffer<double> pe, ye, pnew;      // joint rows: nfwd x nreg, nfwd, nfwd x nreg
   Buffer<double> tx, rx;            // T_old*states_old, R_old*eps (nstate)
   LearningEndoWork endo;
-  LuFactors lu_m, lu_r, lu_z;       // the T-map matrix, the moment matrix, Z*R_old (inferring)
+  LuFactors lu_m, lu_r;             // the T-map matrix, the moment matrix
   ProjectionWork proj;              // the regressor block of T_new
   LearningNotes notes;
   Kernels kernels = Kernels::Small;  // Kernels::Lapack: LAPACK and the BLAS at every order

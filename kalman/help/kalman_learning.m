@@ -129,7 +129,7 @@
 %         zeros(n, 1), zeros(n), 1, A1, A2, A3, Mx, [1; 2], eye(n), 0.02, 0, ...
 %         0, zeros(n), zeros(n), [1; 2], 0)
 %
-%   See also kalman_filter, learning_ls, learning_nodata, learning_loop.
+%   See also kalman_learning_loop, kalman_filter, learning_ls, learning_nodata, learning_loop.
 
 % SPDX-License-Identifier: BSD-3-Clause
 

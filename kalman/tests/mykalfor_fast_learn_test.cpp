@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // mykalfor_fast_learn: learning off gives the bits of mykalman_fast, the breakdown
 // keeps the last learning flag, no regressors or observables never reach LAPACK with
-// an empty array, the argument checks, and a reused work struct.
+// an empty array, the argument checks, and a reused work struct; the same for the
+// economy's timing (KalmanLearnTiming::Economy), whose gain 0 is the plain filter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -92,8 +93,9 @@ struct Model {
 
 // The routine's two results as the module's outputs 2 and 1, and its notes.
 tk::LearningNotes learn(const tk::KalmanLearnIn& m, double& rejections, double& loglik,
-                        tk::KalmanLearnWork* work = nullptr) {
-  const tk::KalmanLearnResult res = tk::mykalfor_fast_learn(m, work);
+                        tk::KalmanLearnWork* work = nullptr,
+                        tk::KalmanLearnTiming timing = tk::KalmanLearnTiming::Lagged) {
+  const tk::KalmanLearnResult res = tk::mykalfor_fast_learn(m, work, timing);
   rejections = res.rejections;
   loglik = res.loglik;
   return res.notes;
@@ -297,6 +299,79 @@ TEST_F(KalmanLearn, NoAllocationWithAReusedWork) {
     const long before = allocations.load();
     learn(m, rej, L, &w);
     EXPECT_EQ(allocations.load() - before, 0) << periods << " periods";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr tk::KalmanLearnTiming kEconomy = tk::KalmanLearnTiming::Economy;
+
+// With A1 = 0 the T-map of any PLM is (A3, Mx), the start law: at gain 0, and at any
+// gain, the law never changes, and the likelihood is the plain filter's.
+TEST_F(KalmanLearn, EconomyTimingWithAFixedLawIsThePlainFilter) {
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    Model md(3 + 2 * seed, 2, 2, 30, seed);
+    md.a1 = Matrix<double>::zeros(md.n, md.n);
+    const double plain = tk::mykalman_fast(md.model(1.0).filter, 1.0);
+    for (double gain : {0.0, 0.05, -1.0}) {
+      tk::KalmanLearnIn m = md.model(0.0);
+      m.gain = gain;
+      double rej = -1.0, L = 0.0;
+      learn(m, rej, L, nullptr, kEconomy);
+      EXPECT_NEAR(L, plain, 1e-12 * std::fabs(plain)) << seed << " " << gain;
+      EXPECT_EQ(rej, 0.0);
+    }
+    double rej = -1.0, L = 0.0;
+    learn(md.model(1.0), rej, L, nullptr, kEconomy);
+    EXPECT_EQ(L, plain);
+  }
+}
+
+TEST_F(KalmanLearn, EconomyTimingDiffersFromTheLaggedOne) {
+  Model md(6, 2, 3, 40, 7);
+  double r1, l1, r2, l2;
+  learn(md.model(0.0), r1, l1);
+  learn(md.model(0.0), r2, l2, nullptr, kEconomy);
+  EXPECT_TRUE(std::isfinite(l2));
+  EXPECT_NE(l1, l2);
+}
+
+TEST_F(KalmanLearn, EconomyTimingEmptyDimensions) {
+  double rej = -1.0, L = -1.0;
+  Model none(4, 2, 0, 20, 11);
+  learn(none.model(0.0), rej, L, nullptr, kEconomy);
+  EXPECT_TRUE(std::isfinite(L));
+  Model quiet(4, 0, 2, 20, 12);
+  learn(quiet.model(0.0), rej, L, nullptr, kEconomy);
+  EXPECT_EQ(L, 0.0);
+  Model empty(4, 2, 2, 0, 13);
+  learn(empty.model(0.0), rej, L, nullptr, kEconomy);
+  EXPECT_EQ(L, 0.0);
+  EXPECT_EQ(rej, 0.0);
+  Model stateless(0, 0, 0, 5, 14);
+  learn(stateless.model(0.0), rej, L, nullptr, kEconomy);
+  EXPECT_EQ(L, 0.0);
+}
+
+// One work struct for both timings, in turns: the bits of a fresh one, and after the
+// first call of each no allocation.
+TEST_F(KalmanLearn, EconomyTimingReusedWork) {
+  Model md(7, 3, 4, 60, 31);
+  tk::KalmanLearnWork w;
+  double r1, l1, r2, l2;
+  for (int turn = 0; turn < 2; ++turn) {
+    for (tk::KalmanLearnTiming timing : {kEconomy, tk::KalmanLearnTiming::Lagged}) {
+      const long before = allocations.load();
+      learn(md.model(0.0), r1, l1, &w, timing);
+      if (turn > 0) {
+        EXPECT_EQ(allocations.load() - before, 0);
+      }
+      learn(md.model(0.0), r2, l2, nullptr, timing);
+      EXPECT_EQ(l1, l2);
+      EXPECT_EQ(r1, r2);
+    }
   }
 }
 

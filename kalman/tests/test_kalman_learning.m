@@ -17,14 +17,7 @@
 %!  PLM0 = zeros (n); PLM0(:, 1:nreg) = A3(:, 1:nreg);
 %!  M = -(A2 + A1 * PLM0); T = M \ A3; R = M \ Mx;
 %!  Z = randn (ns, n); Qt = eye (ns); H = diag (0.1 + rand (ns, 1)) + triu (randn (ns), 1);
-%!  x = zeros (n, 1); data = zeros (ntime, ns);
-%!  for t = 1:ntime
-%!    x = T * x + R * randn (ns, 1);
-%!    data(t,:) = (Z * x + 0.3 * randn (ns, 1))';
-%!  endfor
-%!  fwd = (nreg+1:n)'; fwds = (1:min (ns, nreg))';
-%!  if (isempty (fwd)) fwd = 0; endif
-%!  if (isempty (fwds)) fwds = 0; endif
+%!  [data, fwd, fwds] = tk_learning_fixture ("data", T, R, Z, ntime, 0.3, nreg);
 %!  a = {data, T, Z, R, Qt, H, zeros(n, 1), eye(n), 1, A1, A2, A3, Mx, tnz, pick, 0.02, 0, 0, PLM0, ...
 %!       eye(nreg), fwd, fwds};
 %!endfunction
@@ -94,16 +87,7 @@
 %! % State 1 is a regressor with eigenvalue near 0.999 that learning moves across the
 %! % bound; state 2's moment is near 1e-14, so a large regressor 3 makes the moment
 %! % matrix ill conditioned.
-%! randn ("seed", 10);
-%! n = 4; ns = 2; lam0 = 0.9989; sd = 1.5e-7;
-%! A1 = zeros (n); A1(1,1) = 0.02; A2 = -eye (n);
-%! A3 = diag ([lam0 * (1 - 0.02 * lam0) 0 0.5 0.3]); A3(1,3) = 0.02; A3(3,4) = 0.1;
-%! Mx = randn (n, ns); Mx(1,:) *= 0.05; Mx(2,:) = [sd 0];
-%! Z = randn (ns, n); Qt = eye (ns); H = 0.1 * eye (ns);
-%! PLM0 = zeros (n); PLM0(1,1) = lam0; PLM0(3,3) = 0.5;
-%! M = -(A2 + A1 * PLM0);
-%! a = {randn(60, ns), M \ A3, Z, M \ Mx, Qt, H, zeros(n, 1), eye(n), 1, A1, A2, A3, Mx, [1; 2; 3], ...
-%!      eye(n)(1:3, :), 0.02, 0, 0, PLM0, diag([1 sd^2 1]), [1; 3], 0};
+%! a = tk_learning_fixture ("guards", 0.9989, false);
 %! r = two (@kalman_learning, a);
 %! [Lm, nm, guards] = ref_kalman_learning (a{:});
 %! assert (abs (r(1) - Lm) <= 1e-10 * abs (Lm) && r(2) == nm, "%.15g %d vs %.15g %d", r, Lm, nm);
@@ -138,10 +122,7 @@
 
 %!test  # breakdown: F <= 1e-16 gives 1e11 at once, with the last learning flag in output 2
 %! % F of observable 1 is exactly H(1, 1) from period 3 on (row 2 of P is zero then).
-%! T = [0 1 0; 0 0 0; 0 0 0.5]; R = [1 0; 0.7 0; 0 1]; Qt = diag ([0 1]); Z = [1 0 0; 0 0 1];
-%! randn ("seed", 1);
-%! a = {randn(6, 2), T, Z, R, Qt, diag([0 0.2]), zeros(3, 1), eye(3), 1, zeros(3), -eye(3), T, R, ...
-%!      [1; 3], eye(3)([1 3], :), 1, 0, 0, T, eye(2), 0, 0};
+%! a = tk_learning_fixture ("breakdown");
 %! % gain 1: the moment matrix is z z' (or 0), rejected every period; breakdown in period 3
 %! [Lm, nm] = ref_kalman_learning (a{:});
 %! for h = [0 1e-16]

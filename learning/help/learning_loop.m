@@ -154,7 +154,7 @@
 %     [~, ~, ~, ~, ~, ~, again] = learning_loop(args{:});
 %     isequal(states, again)              % true
 %
-%   See also learning_nodata, learning_ls, kalman_learning.
+%   See also learning_nodata, learning_ls, kalman_learning_loop, kalman_learning.
 
 % SPDX-License-Identifier: BSD-3-Clause
 

@@ -8,45 +8,21 @@ function [L, nrej, guards] = ref_kalman_learning (data, T, Z, R, Qt, H, s0, P0, 
 
   % SPDX-License-Identifier: BSD-3-Clause
 
-  [ntime, nobs] = size (data); n = rows (T); ns = rows (Qt); nreg = rows (tnz);
+  [ntime, nobs] = size (data); n = rows (T); nreg = rows (tnz);
   idx = fix (tnz(:));
-  RQR = R * Qt * R';
-  a = s0(:)(1:n); P = P0;
-  if (max (abs (P0(:))) == 0)
-    P = zeros (n);
-    for it = 1:200
-      P = T * P * T' + RQR;
-    endfor
-  endif
-  learn = re == 0 || isnan (re);
-  if (learn)
-    if (nreg > 0 && PLMR0(1,1) > 0)
-      PLMR = PLMR0;
-    else
-      PLMR = P(idx, idx);
-      if (scaling > 1e-10)
-        PLMR += scaling * eye (nreg);
-      endif
-    endif
-  endif
+  [a, P, RQR, PLMR, h, learn] = ref_kalman_learning_start (nobs, T, R, Qt, H, s0, P0, tnz, scaling, re, PLMR0);
   PLM = PLM0; s = zeros (n, 1);
   L = 0; nrej = 0; count = 0; guards = zeros (1, ntime);
-  h = H(:)(1 + (0:nobs-1) * (ns + 1));
   for t = 1:ntime
+    [a, P, terms, ok] = ref_kalman_observe (a, P, Z, h, data(t,:));
+    if (! ok)
+      L = 1e11;
+      return;
+    endif
     for j = 1:nobs
-      z = Z(j,:);
-      F = z * P * z' + h(j);
-      if (! (F > 1e-16))
-        L = 1e11;
-        return;
-      endif
-      v = data(t,j) - z * a;
       if (t >= fix (train))
-        L += 0.5 * (log (F) + v^2 / F);
+        L += terms(j);
       endif
-      K = P * z';
-      a += K * (v / F);
-      P -= K * K' / F;
     endfor
     a = T * a;
     P = T * P * T' + RQR;
