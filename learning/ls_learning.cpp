@@ -51,8 +51,7 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
   size_work([&] {
     w.reg.resize(nreg);
     w.phi.resize(checked_mul(n, nreg));
-    w.a1phi.resize(checked_mul(n, nreg));
-    w.m0.resize(checked_mul(n, n));
+    w.tmap.reserve(n, nreg);
     w.x1.resize(n);
     w.innov.resize(infer ? nobs : 0);
     w.zr.resize(infer ? checked_mul(nobs, ns) : 0);
@@ -61,7 +60,6 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
     w.err.resize(n);
     w.zy.resize(checked_mul(nreg, k));
     w.pick.src.resize(n);
-    w.lu_m.reserve(n);
     w.lu_r.reserve(nreg);
     w.lu_z.reserve(infer ? ns : 0);
     w.proj.reserve(nreg);
@@ -70,7 +68,7 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
   for (idx j = 0; j < nreg; ++j) w.reg[j] = learning_position(in.truenonzero.data, j, n, "truenonzero_", what);
   const idx* ix = w.reg.data();
   const double* s_old = in.states_old.data;
-  MatrixView<double> phi(w.phi.data(), n, nreg), a1phi(w.a1phi.data(), n, nreg), m0(w.m0.data(), n, n);
+  MatrixView<double> phi(w.phi.data(), n, nreg);
   double* z = w.z.data();
 
   // Start from the old values.
@@ -93,19 +91,13 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
     return st;
   };
 
-  // The T-map of the PLM in force, M0 = -(A1 Phi pick + A2), must be invertible; its
-  // factors serve both solves.
-  matmul(in.a1, phi, a1phi, kernels);
+  // The T-map of the PLM in force, M0 = -(A2 + A1 Phi pick), must be invertible; its
+  // factors serve both solves of its ALM, T = M0^-1 A3, R = M0^-1 Mx.
   w.pick.read(in.picknonzero);
-  times_pick(a1phi, in.picknonzero, w.pick, m0, kernels);
-  for (idx j = 0; j < n; ++j)
-    for (idx i = 0; i < n; ++i) m0(i, j) = -(m0(i, j) + in.a2(i, j));
-  lu_factor(m0, w.lu_m, kernels);
-  if (lu_rcond(w.lu_m) <= kLsCondBound) return reject(LsGuard::TMap);
-
-  // The ALM of the PLM in force: T = M0^-1 A3, R = M0^-1 Mx
-  st.notes.note_solve(lu_solve(w.lu_m, in.a3, out.t_alm));
-  st.notes.note_solve(lu_solve(w.lu_m, in.mx, out.r_alm));
+  if (!tmap_factor(in.a1, in.a2, phi, in.picknonzero, &w.pick, kLsCondBound, w.tmap, kernels)) {
+    return reject(LsGuard::TMap);
+  }
+  tmap_alm(w.tmap, in.a3, in.mx, out.t_alm, out.r_alm, st.notes);
 
   // The shocks: eps = (Z R)^-1 (obs - Z (T s)), or given
   double* x1 = w.x1.data();

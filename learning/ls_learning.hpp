@@ -76,8 +76,9 @@ struct LsLearningStatus {
 struct LsLearningWork {
   Buffer<idx> reg;
   PickForm pick;
-  Buffer<double> phi, a1phi, m0, x1, innov, zr, eps, z, err, zy;
-  LuFactors lu_m, lu_r, lu_z;  // M0, the new moment matrix, Z R (inferring)
+  Buffer<double> phi, x1, innov, zr, eps, z, err, zy;
+  TMapWork tmap;               // the T-map matrix M0 of the PLM in force and its factors
+  LuFactors lu_r, lu_z;        // the new moment matrix, Z R (inferring)
   ProjectionWork proj;
   Kernels kernels = Kernels::Small;
 };

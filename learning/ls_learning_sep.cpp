@@ -139,8 +139,8 @@ void LearningWork::resize(idx nstate_, idx nshock_, idx nreg_, idx ninfer, idx n
     zt.resize(mul(ninfer, nstate_));
     zr.resize(mul(ninfer, nshock_));
     zz.resize(mul(nreg_, nreg_));
-    a1phi.resize(mul(nstate_, nreg_));
-    m.resize(mul(nstate_, nstate_));
+    mul(nstate_, nstate_);
+    tmap.reserve(nstate_, nreg_);
     pick.src.resize(nstate_);
     c.resize(nfwds);
     rs.resize(mul(nfwds, nfwds));
@@ -159,7 +159,6 @@ void LearningWork::resize(idx nstate_, idx nshock_, idx nreg_, idx ninfer, idx n
     // projection test's scratch, with this routine's message.)
     mul(nreg_ + 1, nreg_);
     endo.lu.reserve(nreg_);
-    lu_m.reserve(nstate_);
     lu_r.reserve(nreg_);
     lu_z.reserve(ninfer);
     proj.reserve(nreg_);
@@ -397,26 +396,16 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
     }
   }
 
-  // The T-map of the new coefficients: M = -(A2 + (A1 Phi) picknonzero)
-  const MatrixView<double> a1phi(w.a1phi.data(), nstate, nreg), m(w.m.data(), nstate, nstate);
-  matmul(in.a1, phi, a1phi, kernels);
+  // The T-map of the new coefficients, M = -(A2 + (A1 Phi) picknonzero), must be
+  // invertible; without data its failure also raises the flag.
   if (w.pick.of != in.picknonzero.data) w.pick.read(in.picknonzero);
-  times_pick(a1phi, in.picknonzero, w.pick, m, kernels);
-  for (idx j = 0; j < nstate; ++j) {
-    for (idx i = 0; i < nstate; ++i) m(i, j) = -(in.a2(i, j) + m(i, j));
-  }
-
-  // The T-map matrix must be invertible; without data its failure also raises the
-  // flag. Its factors serve both solves.
-  lu_factor(m, w.lu_m, kernels);
-  if (lu_rcond(w.lu_m) <= kLearnCondBound) {
+  if (!tmap_factor(in.a1, in.a2, phi, in.picknonzero, &w.pick, kLearnCondBound, w.tmap, kernels)) {
     keep_old();
     return v == LearningVariant::NoData ? 1.0 : 0.0;
   }
 
   // The new ALM: T_new = M \ A3, R_new = M \ Mx
-  w.notes.note_solve(lu_solve(w.lu_m, in.a3, out.t_new));
-  w.notes.note_solve(lu_solve(w.lu_m, in.mx, out.r_new));
+  tmap_alm(w.tmap, in.a3, in.mx, out.t_new, out.r_new, w.notes);
 
   // The projection facility on the largest eigenvalue modulus of T_new(idx, idx). With
   // data it rejects; without data it only raises the flag and the update is kept.
@@ -436,6 +425,38 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
   // Accepted (or, without data, flagged and kept): PLM_new = Phi picknonzero
   times_pick(phi, in.picknonzero, w.pick, out.plm_new, kernels);
   return rejected;
+}
+
+// ---- the T-map ---------------------------------------------------------------------------
+
+void TMapWork::reserve(idx nstate, idx nreg) {
+  a1phi.resize(checked_mul(nstate, nreg));
+  m.resize(checked_mul(nstate, nstate));
+  lu.reserve(nstate);
+}
+
+bool tmap_factor(ConstView<double> a1, ConstView<double> a2, ConstView<double> phi, ConstView<double> pick,
+                 const PickForm* form, double bound, TMapWork& w, Kernels kernels) {
+  const idx n = a1.rows;
+  const MatrixView<double> m(w.m.data(), n, n);
+  if (form != nullptr) {
+    const MatrixView<double> a1phi(w.a1phi.data(), n, phi.cols);
+    matmul(a1, phi, a1phi, kernels);
+    times_pick(a1phi, pick, *form, m, kernels);
+  } else {
+    matmul(a1, phi, m, kernels);
+  }
+  for (idx j = 0; j < n; ++j) {
+    for (idx i = 0; i < n; ++i) m(i, j) = -(a2(i, j) + m(i, j));
+  }
+  lu_factor(m, w.lu, kernels);
+  return !(lu_rcond(w.lu) <= bound);
+}
+
+void tmap_alm(const TMapWork& w, ConstView<double> a3, ConstView<double> mx, MatrixView<double> t,
+              MatrixView<double> r, LearningNotes& notes) {
+  notes.note_solve(lu_solve(w.lu, a3, t));
+  notes.note_solve(lu_solve(w.lu, mx, r));
 }
 
 // ---- the projection test and picknonzero ------------------------------------------------

@@ -129,6 +129,29 @@ struct PickForm {
 void times_pick(ConstView<double> a, ConstView<double> pick, const PickForm& form, MatrixView<double> c,
                 Kernels kernels);
 
+// ---- the steps of a learning period, one implementation for every learning routine ----
+
+// The T-map matrix M of a perceived law and its factors.
+struct TMapWork {
+  Buffer<double> a1phi;  // nstate x nreg: A1 * Phi
+  Buffer<double> m;      // nstate x nstate
+  LuFactors lu;
+
+  void reserve(idx nstate, idx nreg);
+};
+
+// M = -(A2 + (A1 Phi) picknonzero) for a coefficient block Phi (nstate x nreg), with
+// `form` read from picknonzero (times_pick); or M = -(A2 + A1 Phi) for a Phi in full
+// state form (nstate x nstate) when form is null (pick is then not read). M is
+// factorised once (w.lu): its test and both solves of tmap_alm use the factors.
+// Returns whether M passes its test, rcond(M) > bound (a NaN estimate passes).
+bool tmap_factor(ConstView<double> a1, ConstView<double> a2, ConstView<double> phi, ConstView<double> pick,
+                 const PickForm* form, double bound, TMapWork& w, Kernels kernels);
+
+// The ALM of the factorised T-map: T = M \ A3, R = M \ Mx (statuses noted).
+void tmap_alm(const TMapWork& w, ConstView<double> a3, ConstView<double> mx, MatrixView<double> t,
+              MatrixView<double> r, LearningNotes& notes);
+
 // Index lists converted to positions counted from 0.
 struct LearningIndices {
   Buffer<idx> reg, fwd, sh;  // truenonzero_, truefwd, truefwds
@@ -199,13 +222,13 @@ struct LearningWork {
   Buffer<double> innov;     // nshock innovations                     (inferring)
   Buffer<double> zt, zr;    // Z*T_old (nshock x nstate), Z*R_old     (inferring)
   Buffer<double> zz;        // z*z' (nreg x nreg)
-  Buffer<double> a1phi, m;  // A1*Phi (nstate x nreg), the T-map matrix (nstate x nstate)
+  TMapWork tmap;            // A1*Phi, the T-map matrix and its factors
   PickForm pick;            // picknonzero as a selection
   Buffer<double> c, rs, ys, cnew;   // shock rows: nfwds, nfwds x nfwds, nfwds, nfwds
   Buffer<double> pe, ye, pnew;      // joint rows: nfwd x nreg, nfwd, nfwd x nreg
   Buffer<double> tx, rx;            // T_old*states_old, R_old*eps (nstate)
   LearningEndoWork endo;
-  LuFactors lu_m, lu_r, lu_z;       // the T-map matrix, the moment matrix, Z*R_old (inferring)
+  LuFactors lu_r, lu_z;             // the moment matrix, Z*R_old (inferring)
   ProjectionWork proj;              // the regressor block of T_new
   LearningNotes notes;
   Kernels kernels = Kernels::Small;  // Kernels::Lapack: LAPACK and the BLAS at every order
