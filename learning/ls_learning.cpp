@@ -40,7 +40,7 @@ void check(const LsLearningIn& in, const LsLearningOut& out) {
 
 LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, LsLearningWork* work) {
   check(in, out);
-  const idx n = in.a1.rows, ns = in.mx.cols, nreg = in.truenonzero.rows, nobs = in.z.rows;
+  const idx n = in.a1.rows, ns = in.mx.cols, nreg = in.truenonzero.rows;
   const idx nfixed = static_cast<idx>(in.nfixed), k = n - nfixed;
   const char* what = kLearnRegressorRule;
   for (idx j = 0; j < nreg; ++j) learning_position(in.truenonzero.data, j, n, "truenonzero_", what);
@@ -52,16 +52,13 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
     w.reg.resize(nreg);
     w.phi.resize(checked_mul(n, nreg));
     w.tmap.reserve(n, nreg);
-    w.x1.resize(n);
-    w.innov.resize(infer ? nobs : 0);
-    w.zr.resize(infer ? checked_mul(nobs, ns) : 0);
+    w.shocks.reserve(n, ns, infer ? ns : 0);
     w.eps.resize(ns);
     w.z.resize(nreg);
     w.err.resize(n);
     w.zy.resize(checked_mul(nreg, k));
     w.pick.src.resize(n);
     w.lu_r.reserve(nreg);
-    w.lu_z.reserve(infer ? ns : 0);
     w.proj.reserve(nreg);
   });
   const Kernels kernels = w.kernels;
@@ -99,25 +96,10 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
   }
   tmap_alm(w.tmap, in.a3, in.mx, out.t_alm, out.r_alm, st.notes);
 
-  // The shocks: eps = (Z R)^-1 (obs - Z (T s)), or given
-  double* x1 = w.x1.data();
+  // The shocks, eps = (Z R)^-1 (obs - (Z T) s) or given, and the state they move with
+  // that ALM, s_new = T s + R eps
   double* eps = w.eps.data();
-  matmul(out.t_alm, ConstView<double>(s_old, n, 1), MatrixView<double>(x1, n, 1), kernels);
-  if (infer) {
-    double* innov = w.innov.data();
-    matmul(in.z, ConstView<double>(x1, n, 1), MatrixView<double>(innov, nobs, 1), kernels);
-    for (idx i = 0; i < nobs; ++i) innov[i] = in.obs.data[i] - innov[i];
-    MatrixView<double> zr(w.zr.data(), nobs, ns);
-    matmul(in.z, out.r_alm, zr, kernels);
-    lu_factor(zr, w.lu_z, kernels);
-    st.notes.note_solve(lu_solve(w.lu_z, ConstView<double>(innov, ns, 1), MatrixView<double>(eps, ns, 1)));
-  } else {
-    for (idx i = 0; i < ns; ++i) eps[i] = in.obs.data[i];
-  }
-
-  // The state moves with that ALM: s_new = T s + R eps
-  for (idx i = 0; i < n; ++i) out.states_new[i] = x1[i];
-  matmul_add(out.r_alm, ConstView<double>(eps, ns, 1), MatrixView<double>(out.states_new, n, 1), kernels);
+  move_state(out.t_alm, out.r_alm, s_old, in.obs.data, in.z, infer, eps, out.states_new, w.shocks, st.notes, kernels);
 
   // The moments R_new = R_old + gain (z z' - R_old) must be invertible; their factors
   // serve the solve of the learned rows.

@@ -76,9 +76,10 @@ struct LsLearningStatus {
 struct LsLearningWork {
   Buffer<idx> reg;
   PickForm pick;
-  Buffer<double> phi, x1, innov, zr, eps, z, err, zy;
+  Buffer<double> phi, eps, z, err, zy;
   TMapWork tmap;               // the T-map matrix M0 of the PLM in force and its factors
-  LuFactors lu_r, lu_z;        // the new moment matrix, Z R (inferring)
+  ShockWork shocks;            // the inference (Z R and its factors) and the state's move
+  LuFactors lu_r;              // the new moment matrix
   ProjectionWork proj;
   Kernels kernels = Kernels::Small;
 };

@@ -135,9 +135,9 @@ void LearningWork::resize(idx nstate_, idx nshock_, idx nreg_, idx ninfer, idx n
     phi.resize(mul(nstate_, nreg_));
     z.resize(nreg_);
     eps.resize(nshock_);
-    innov.resize(ninfer);
-    zt.resize(mul(ninfer, nstate_));
-    zr.resize(mul(ninfer, nshock_));
+    mul(ninfer, nstate_);
+    mul(ninfer, nshock_);
+    shocks.reserve(nstate_, nshock_, ninfer);
     zz.resize(mul(nreg_, nreg_));
     mul(nstate_, nstate_);
     tmap.reserve(nstate_, nreg_);
@@ -149,8 +149,6 @@ void LearningWork::resize(idx nstate_, idx nshock_, idx nreg_, idx ninfer, idx n
     pe.resize(mul(nfwd, nreg_));
     ye.resize(nfwd);
     pnew.resize(mul(nfwd, nreg_));
-    tx.resize(nstate_);
-    rx.resize(nstate_);
     endo.f.resize(nfwd);
     endo.e.resize(nfwd);
     endo.o.resize(mul(nreg_, nfwd));
@@ -160,7 +158,6 @@ void LearningWork::resize(idx nstate_, idx nshock_, idx nreg_, idx ninfer, idx n
     mul(nreg_ + 1, nreg_);
     endo.lu.reserve(nreg_);
     lu_r.reserve(nreg_);
-    lu_z.reserve(ninfer);
     proj.reserve(nreg_);
   });
 }
@@ -305,7 +302,6 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
   const Kernels kernels = w.kernels;
   const idx* reg = w.ind.reg.data();
   const double* states_old = in.states_old.data;
-  const ConstView<double> s_old(states_old, nstate, 1);
   double* states_new = out.states_new;
 
   // A rejection keeps the old PLM, moment matrix and ALM (the state moves all the same).
@@ -331,23 +327,8 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
   if (given_state(v, in.infer)) {
     if (nstate > 0) std::memcpy(states_new, in.obs.data, sizeof(double) * static_cast<std::size_t>(nstate));
   } else {
-    if (infers_shocks(v, in.infer)) {
-      // eps = (Z R_old) \ (obs - (Z T_old) states_old)
-      const MatrixView<double> zt(w.zt.data(), nshock, nstate), zr(w.zr.data(), nshock, nshock);
-      const MatrixView<double> innov(w.innov.data(), nshock, 1);
-      matmul(in.z, in.t_old, zt, kernels);
-      matmul(zt, s_old, innov, kernels);
-      for (idx i = 0; i < nshock; ++i) innov(i, 0) = in.obs.data[i] - innov(i, 0);
-      matmul(in.z, in.r_old, zr, kernels);
-      lu_factor(zr, w.lu_z, kernels);
-      w.notes.note_solve(lu_solve(w.lu_z, innov, MatrixView<double>(w.eps.data(), nshock, 1)));
-    } else {
-      for (idx i = 0; i < nshock; ++i) w.eps[i] = in.obs.data[i];
-    }
-    // states_new = R_old eps + T_old states_old
-    matmul(in.r_old, ConstView<double>(w.eps.data(), nshock, 1), MatrixView<double>(w.rx.data(), nstate, 1), kernels);
-    matmul(in.t_old, s_old, MatrixView<double>(w.tx.data(), nstate, 1), kernels);
-    for (idx i = 0; i < nstate; ++i) states_new[i] = w.rx[i] + w.tx[i];
+    move_state(in.t_old, in.r_old, states_old, in.obs.data, in.z, infers_shocks(v, in.infer), w.eps.data(),
+               states_new, w.shocks, w.notes, kernels);
   }
 
   // PLM_R_new = PLM_R_old + gain (z z' - PLM_R_old)
@@ -425,6 +406,38 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
   // Accepted (or, without data, flagged and kept): PLM_new = Phi picknonzero
   times_pick(phi, in.picknonzero, w.pick, out.plm_new, kernels);
   return rejected;
+}
+
+// ---- the shocks and the state -----------------------------------------------------------
+
+void ShockWork::reserve(idx nstate, idx nshock, idx ninfer) {
+  tx.resize(nstate);
+  rx.resize(nstate);
+  innov.resize(ninfer);
+  zt.resize(checked_mul(ninfer, nstate));
+  zr.resize(checked_mul(ninfer, nshock));
+  lu_z.reserve(ninfer);
+}
+
+void move_state(ConstView<double> t, ConstView<double> r, const double* s, const double* obs, ConstView<double> z,
+                bool infer, double* eps, double* s_new, ShockWork& w, LearningNotes& notes, Kernels kernels) {
+  const idx n = t.rows, k = r.cols;
+  const ConstView<double> sv(s, n, 1);
+  if (infer) {
+    // eps = (Z R) \ (obs - (Z T) s)
+    const MatrixView<double> zt(w.zt.data(), k, n), zr(w.zr.data(), k, k), innov(w.innov.data(), k, 1);
+    matmul(z, t, zt, kernels);
+    matmul(zt, sv, innov, kernels);
+    for (idx i = 0; i < k; ++i) innov(i, 0) = obs[i] - innov(i, 0);
+    matmul(z, r, zr, kernels);
+    lu_factor(zr, w.lu_z, kernels);
+    notes.note_solve(lu_solve(w.lu_z, innov, MatrixView<double>(eps, k, 1)));
+  } else {
+    for (idx i = 0; i < k; ++i) eps[i] = obs[i];
+  }
+  matmul(r, ConstView<double>(eps, k, 1), MatrixView<double>(w.rx.data(), n, 1), kernels);
+  matmul(t, sv, MatrixView<double>(w.tx.data(), n, 1), kernels);
+  for (idx i = 0; i < n; ++i) s_new[i] = w.rx[i] + w.tx[i];
 }
 
 // ---- the T-map ---------------------------------------------------------------------------

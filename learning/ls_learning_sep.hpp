@@ -152,6 +152,23 @@ bool tmap_factor(ConstView<double> a1, ConstView<double> a2, ConstView<double> p
 void tmap_alm(const TMapWork& w, ConstView<double> a3, ConstView<double> mx, MatrixView<double> t,
               MatrixView<double> r, LearningNotes& notes);
 
+// Work arrays of the shock inference and the state's move.
+struct ShockWork {
+  Buffer<double> tx, rx;         // nstate: T s, R eps
+  Buffer<double> innov, zt, zr;  // ninfer, ninfer x nstate, ninfer x nshock: the
+                                 // innovations, Z T, Z R (inferring)
+  LuFactors lu_z;                // Z R (inferring)
+
+  void reserve(idx nstate, idx nshock, idx ninfer);
+};
+
+// The period's shocks eps (nshock values) under the ALM T, R in force, and the state
+// they move, s_new = R eps + T s: eps = (Z R) \ (obs - (Z T) s) when `infer` (Z is
+// nshock x nstate; a singular Z R is noted), else the first nshock values of obs. The
+// work must be reserved with ninfer = nshock when inferring.
+void move_state(ConstView<double> t, ConstView<double> r, const double* s, const double* obs, ConstView<double> z,
+                bool infer, double* eps, double* s_new, ShockWork& w, LearningNotes& notes, Kernels kernels);
+
 // Index lists converted to positions counted from 0.
 struct LearningIndices {
   Buffer<idx> reg, fwd, sh;  // truenonzero_, truefwd, truefwds
@@ -219,16 +236,14 @@ struct LearningWork {
   Buffer<double> phi;       // nstate x nreg coefficient block
   Buffer<double> z;         // nreg regressors
   Buffer<double> eps;       // nshock shocks
-  Buffer<double> innov;     // nshock innovations                     (inferring)
-  Buffer<double> zt, zr;    // Z*T_old (nshock x nstate), Z*R_old     (inferring)
+  ShockWork shocks;         // the inference (Z*R_old and its factors) and the state's move
   Buffer<double> zz;        // z*z' (nreg x nreg)
   TMapWork tmap;            // A1*Phi, the T-map matrix and its factors
   PickForm pick;            // picknonzero as a selection
   Buffer<double> c, rs, ys, cnew;   // shock rows: nfwds, nfwds x nfwds, nfwds, nfwds
   Buffer<double> pe, ye, pnew;      // joint rows: nfwd x nreg, nfwd, nfwd x nreg
-  Buffer<double> tx, rx;            // T_old*states_old, R_old*eps (nstate)
   LearningEndoWork endo;
-  LuFactors lu_r, lu_z;             // the moment matrix, Z*R_old (inferring)
+  LuFactors lu_r;                   // the moment matrix
   ProjectionWork proj;              // the regressor block of T_new
   LearningNotes notes;
   Kernels kernels = Kernels::Small;  // Kernels::Lapack: LAPACK and the BLAS at every order
