@@ -103,11 +103,9 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
 
   // The moments R_new = R_old + gain (z z' - R_old) must be invertible; their factors
   // serve the solve of the learned rows.
-  for (idx j = 0; j < nreg; ++j)
-    for (idx i = 0; i < nreg; ++i)
-      out.plm_r_new(i, j) = in.plm_r_old(i, j) + in.gain * (z[i] * z[j] - in.plm_r_old(i, j));
-  lu_factor(out.plm_r_new, w.lu_r, kernels);
-  if (lu_rcond(w.lu_r) <= kLsCondBound) return reject(LsGuard::Moments);
+  if (!moments_update(in.plm_r_old, z, in.gain, out.plm_r_new, w.lu_r, kLsCondBound, kernels)) {
+    return reject(LsGuard::Moments);
+  }
 
   // The forecast errors err = s_new - Phi z, less the shocks when rows are fixed
   double* err = w.err.data();

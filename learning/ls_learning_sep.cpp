@@ -138,7 +138,7 @@ void LearningWork::resize(idx nstate_, idx nshock_, idx nreg_, idx ninfer, idx n
     mul(ninfer, nstate_);
     mul(ninfer, nshock_);
     shocks.reserve(nstate_, nshock_, ninfer);
-    zz.resize(mul(nreg_, nreg_));
+    mul(nreg_, nreg_);
     mul(nstate_, nstate_);
     tmap.reserve(nstate_, nreg_);
     pick.src.resize(nstate_);
@@ -331,18 +331,11 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
                states_new, w.shocks, w.notes, kernels);
   }
 
-  // PLM_R_new = PLM_R_old + gain (z z' - PLM_R_old)
+  // The new moment matrix, PLM_R_old + gain (z z' - PLM_R_old), must be invertible;
+  // its factors serve the joint rows' solve.
   const double gain = in.gain;
-  const MatrixView<double> zz(w.zz.data(), nreg, nreg);
-  outerproduct(z, z, nreg, nreg, zz);
-  for (idx j = 0; j < nreg; ++j) {
-    for (idx i = 0; i < nreg; ++i) out.plm_r_new(i, j) = in.plm_r_old(i, j) + gain * (zz(i, j) - in.plm_r_old(i, j));
-  }
-
-  // The moment matrix must be invertible; its factors serve the joint rows' solve.
   const double moment_bound = v == LearningVariant::NoData ? kLearnCondBoundNodata : kLearnCondBound;
-  lu_factor(out.plm_r_new, w.lu_r, kernels);
-  if (lu_rcond(w.lu_r) <= moment_bound) {
+  if (!moments_update(in.plm_r_old, z, gain, out.plm_r_new, w.lu_r, moment_bound, kernels)) {
     keep_old();
     return 1.0;
   }
@@ -438,6 +431,18 @@ void move_state(ConstView<double> t, ConstView<double> r, const double* s, const
   matmul(r, ConstView<double>(eps, k, 1), MatrixView<double>(w.rx.data(), n, 1), kernels);
   matmul(t, sv, MatrixView<double>(w.tx.data(), n, 1), kernels);
   for (idx i = 0; i < n; ++i) s_new[i] = w.rx[i] + w.tx[i];
+}
+
+// ---- the moments -----------------------------------------------------------------------
+
+bool moments_update(ConstView<double> plm_r_old, const double* z, double gain, MatrixView<double> plm_r_new,
+                    LuFactors& lu, double bound, Kernels kernels) {
+  const idx nreg = plm_r_old.rows;
+  for (idx j = 0; j < nreg; ++j) {
+    for (idx i = 0; i < nreg; ++i) plm_r_new(i, j) = plm_r_old(i, j) + gain * (z[i] * z[j] - plm_r_old(i, j));
+  }
+  lu_factor(plm_r_new, lu, kernels);
+  return !(lu_rcond(lu) <= bound);
 }
 
 // ---- the T-map ---------------------------------------------------------------------------

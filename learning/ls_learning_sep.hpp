@@ -169,6 +169,13 @@ struct ShockWork {
 void move_state(ConstView<double> t, ConstView<double> r, const double* s, const double* obs, ConstView<double> z,
                 bool infer, double* eps, double* s_new, ShockWork& w, LearningNotes& notes, Kernels kernels);
 
+// The moment update PLM_R_new = PLM_R_old + gain (z z' - PLM_R_old) (nreg x nreg, z
+// nreg regressors), factorised once (lu: its test and the solve of the learned rows).
+// Returns whether the new moment matrix passes its test, rcond > bound (a NaN
+// estimate passes; nreg = 0 passes).
+bool moments_update(ConstView<double> plm_r_old, const double* z, double gain, MatrixView<double> plm_r_new,
+                    LuFactors& lu, double bound, Kernels kernels);
+
 // Index lists converted to positions counted from 0.
 struct LearningIndices {
   Buffer<idx> reg, fwd, sh;  // truenonzero_, truefwd, truefwds
@@ -237,7 +244,6 @@ struct LearningWork {
   Buffer<double> z;         // nreg regressors
   Buffer<double> eps;       // nshock shocks
   ShockWork shocks;         // the inference (Z*R_old and its factors) and the state's move
-  Buffer<double> zz;        // z*z' (nreg x nreg)
   TMapWork tmap;            // A1*Phi, the T-map matrix and its factors
   PickForm pick;            // picknonzero as a selection
   Buffer<double> c, rs, ys, cnew;   // shock rows: nfwds, nfwds x nfwds, nfwds, nfwds
