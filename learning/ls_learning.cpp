@@ -126,11 +126,8 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
 
   // The projection facility on the updated regressor block W = Phi(idx, :): reject
   // when its largest eigenvalue modulus is 0.999 or more (with no regressors, never).
-  if (nreg > 0) {
-    MatrixView<double> wb(w.proj.w.data(), nreg, nreg);
-    for (idx j = 0; j < nreg; ++j)
-      for (idx i = 0; i < nreg; ++i) wb(i, j) = phi(ix[i], j);
-    if (projection_reaches(wb, kLearnProjectionBound, w.proj, st.notes, kernels)) return reject(LsGuard::Projection);
+  if (block_projection_reaches(phi, ix, nullptr, nreg, kLearnProjectionBound, w.proj, st.notes, kernels)) {
+    return reject(LsGuard::Projection);
   }
 
   // Accepted: PLM_new = Phi pick

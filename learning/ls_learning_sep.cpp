@@ -383,17 +383,13 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
 
   // The projection facility on the largest eigenvalue modulus of T_new(idx, idx). With
   // data it rejects; without data it only raises the flag and the update is kept.
-  if (nreg >= 1) {
-    const MatrixView<double> wm(w.proj.w.data(), nreg, nreg);
-    for (idx j = 0; j < nreg; ++j) {
-      for (idx i = 0; i < nreg; ++i) wm(i, j) = out.t_new(reg[i], reg[j]);
-    }
-    if (v == LearningVariant::NoData) {
-      if (projection_reaches(wm, kLearnProjectionBoundNodata, w.proj, w.notes, kernels)) rejected = 1.0;
-    } else if (projection_reaches(wm, kLearnProjectionBound, w.proj, w.notes, kernels)) {
+  const double projection_bound = v == LearningVariant::NoData ? kLearnProjectionBoundNodata : kLearnProjectionBound;
+  if (block_projection_reaches(out.t_new, reg, reg, nreg, projection_bound, w.proj, w.notes, kernels)) {
+    if (v != LearningVariant::NoData) {
       keep_old();
       return 1.0;
     }
+    rejected = 1.0;
   }
 
   // Accepted (or, without data, flagged and kept): PLM_new = Phi picknonzero
@@ -490,6 +486,17 @@ bool projection_reaches(ConstView<double> w, double bound, ProjectionWork& work,
     if (moduli[i] > lambda) lambda = moduli[i];  // a NaN modulus never becomes the maximum
   }
   return lambda >= bound;
+}
+
+bool block_projection_reaches(ConstView<double> a, const idx* rows, const idx* cols, idx nreg, double bound,
+                              ProjectionWork& work, LearningNotes& notes, Kernels kernels) {
+  if (nreg < 1) return false;
+  const MatrixView<double> w(work.w.data(), nreg, nreg);
+  for (idx j = 0; j < nreg; ++j) {
+    const idx c = cols != nullptr ? cols[j] : j;
+    for (idx i = 0; i < nreg; ++i) w(i, j) = a(rows[i], c);
+  }
+  return projection_reaches(w, bound, work, notes, kernels);
 }
 
 void PickForm::read(ConstView<double> pick) {

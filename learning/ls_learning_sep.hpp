@@ -111,6 +111,12 @@ struct ProjectionWork {
 bool projection_reaches(ConstView<double> w, double bound, ProjectionWork& work, LearningNotes& notes,
                         Kernels kernels);
 
+// The projection test of a learning step on the regressor block W = A(rows, cols)
+// (nreg x nreg; cols null: W = A(rows, :), A with nreg columns), gathered into
+// work.w: projection_reaches(W, bound). With no regressors (nreg = 0), never.
+bool block_projection_reaches(ConstView<double> a, const idx* rows, const idx* cols, idx nreg, double bound,
+                              ProjectionWork& work, LearningNotes& notes, Kernels kernels);
+
 // picknonzero (nreg x nstate) as the column selection it usually is: when every
 // column c holds a single 1 and zeros, or only zeros, src[c] is the row of that 1, or
 // -1. `of` is the array it was read from (a later call with another array reads it anew).
