@@ -51,7 +51,7 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
   size_work([&] {
     w.reg.resize(nreg);
     w.phi.resize(checked_mul(n, nreg));
-    w.tmap.reserve(n, nreg);
+    w.tmap.reserve(n, nreg, ns);
     w.shocks.reserve(n, ns, infer ? ns : 0);
     w.eps.resize(ns);
     w.z.resize(nreg);
@@ -91,6 +91,7 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
   // The T-map of the PLM in force, M0 = -(A2 + A1 Phi pick), must be invertible; its
   // factors serve both solves of its ALM, T = M0^-1 A3, R = M0^-1 Mx.
   w.pick.read(in.picknonzero);
+  tmap_structure(in.a1, in.a3, in.mx, w.tmap);
   if (!tmap_factor(in.a1, in.a2, phi, in.picknonzero, &w.pick, kLsCondBound, w.tmap, kernels)) {
     return reject(LsGuard::TMap);
   }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "learning/ls_learning_sep.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -140,7 +141,8 @@ void LearningWork::resize(idx nstate_, idx nshock_, idx nreg_, idx ninfer, idx n
     shocks.reserve(nstate_, nshock_, ninfer);
     mul(nreg_, nreg_);
     mul(nstate_, nstate_);
-    tmap.reserve(nstate_, nreg_);
+    mul(nstate_, nstate_ + nshock_);
+    tmap.reserve(nstate_, nreg_, nshock_);
     pick.src.resize(nstate_);
     c.resize(nfwds);
     rs.resize(mul(nfwds, nfwds));
@@ -283,6 +285,7 @@ void prepare_learning(LearningVariant v, const LearningSepIn& in, const Learning
   const bool infers = infers_shocks(v, in.infer);
   w.resize(n, k, r, infers ? k : 0, w.ind.fwd.size(), w.ind.sh.size());
   w.pick.read(in.picknonzero);
+  tmap_structure(in.a1, in.a3, in.mx, w.tmap);
   w.variant = v;
   w.infers = infers;
   w.nstate = n;
@@ -443,10 +446,48 @@ bool moments_update(ConstView<double> plm_r_old, const double* z, double gain, M
 
 // ---- the T-map ---------------------------------------------------------------------------
 
-void TMapWork::reserve(idx nstate, idx nreg) {
+void TMapWork::reserve(idx nstate, idx nreg, idx nshock) {
   a1phi.resize(checked_mul(nstate, nreg));
   m.resize(checked_mul(nstate, nstate));
   lu.reserve(nstate);
+  a1_cols.resize(nstate);
+  a3_cols.resize(nstate);
+  a1c.resize(checked_mul(nstate, nstate));
+  phic.resize(checked_mul(nstate, nreg));
+  rhs.resize(checked_mul(nstate, nstate + nshock));
+  x.resize(checked_mul(nstate, nstate + nshock));
+}
+
+namespace {
+
+// The columns of A with a nonzero entry (cols), their number returned.
+idx nonzero_columns(ConstView<double> a, idx* cols) {
+  idx k = 0;
+  for (idx j = 0; j < a.cols; ++j) {
+    const double* c = a.col(j);
+    for (idx i = 0; i < a.rows; ++i) {
+      if (c[i] != 0.0) {
+        cols[k++] = j;
+        break;
+      }
+    }
+  }
+  return k;
+}
+
+}  // namespace
+
+void tmap_structure(ConstView<double> a1, ConstView<double> a3, ConstView<double> mx, TMapWork& w) {
+  const idx n = a1.rows, ns = mx.cols;
+  w.k1 = nonzero_columns(a1, w.a1_cols.data());
+  w.k3 = nonzero_columns(a3, w.a3_cols.data());
+  const MatrixView<double> a1c(w.a1c.data(), n, w.k1), rhs(w.rhs.data(), n, w.k3 + ns);
+  for (idx c = 0; c < w.k1; ++c) std::copy_n(a1.col(w.a1_cols[c]), n, a1c.col(c));
+  for (idx c = 0; c < w.k3; ++c) std::copy_n(a3.col(w.a3_cols[c]), n, rhs.col(c));
+  for (idx c = 0; c < ns; ++c) std::copy_n(mx.col(c), n, rhs.col(w.k3 + c));
+  w.a1_of = a1.data;
+  w.a3_of = a3.data;
+  w.mx_of = mx.data;
 }
 
 bool tmap_factor(ConstView<double> a1, ConstView<double> a2, ConstView<double> phi, ConstView<double> pick,
@@ -454,8 +495,18 @@ bool tmap_factor(ConstView<double> a1, ConstView<double> a2, ConstView<double> p
   const idx n = a1.rows;
   const MatrixView<double> m(w.m.data(), n, n);
   if (form != nullptr) {
-    const MatrixView<double> a1phi(w.a1phi.data(), n, phi.cols);
-    matmul(a1, phi, a1phi, kernels);
+    const idx nreg = phi.cols;
+    const MatrixView<double> a1phi(w.a1phi.data(), n, nreg);
+    if (w.a1_of == a1.data && a1.data != nullptr && w.k1 < n && all_finite(phi)) {
+      // A1 Phi = A1(:, nonzero) Phi(nonzero, :)
+      const MatrixView<double> phic(w.phic.data(), w.k1, nreg);
+      for (idx j = 0; j < nreg; ++j) {
+        for (idx r = 0; r < w.k1; ++r) phic(r, j) = phi(w.a1_cols[r], j);
+      }
+      matmul(ConstView<double>(w.a1c.data(), n, w.k1), phic, a1phi, kernels);
+    } else {
+      matmul(a1, phi, a1phi, kernels);
+    }
     times_pick(a1phi, pick, *form, m, kernels);
   } else {
     matmul(a1, phi, m, kernels);
@@ -464,13 +515,27 @@ bool tmap_factor(ConstView<double> a1, ConstView<double> a2, ConstView<double> p
     for (idx i = 0; i < n; ++i) m(i, j) = -(a2(i, j) + m(i, j));
   }
   lu_factor(m, w.lu, kernels);
-  return !(lu_rcond(w.lu) <= bound);
+  w.rcond = lu_rcond(w.lu);
+  return !(w.rcond <= bound);
 }
 
-void tmap_alm(const TMapWork& w, ConstView<double> a3, ConstView<double> mx, MatrixView<double> t,
-              MatrixView<double> r, LearningNotes& notes) {
-  notes.note_solve(lu_solve(w.lu, a3, t));
-  notes.note_solve(lu_solve(w.lu, mx, r));
+void tmap_alm(TMapWork& w, ConstView<double> a3, ConstView<double> mx, MatrixView<double> t, MatrixView<double> r,
+              LearningNotes& notes) {
+  const idx n = a3.rows, ns = mx.cols;
+  if (w.a3_of != a3.data || w.mx_of != mx.data || a3.data == nullptr || w.k3 == n || !std::isfinite(w.lu.anorm) ||
+      std::isnan(w.rcond)) {
+    notes.note_solve(lu_solve(w.lu, a3, t));
+    notes.note_solve(lu_solve(w.lu, mx, r));
+    return;
+  }
+  // One solve on [A3(:, nonzero) Mx]; a status counts for both solves.
+  const MatrixView<double> x(w.x.data(), n, w.k3 + ns);
+  const la_int status = lu_solve(w.lu, ConstView<double>(w.rhs.data(), n, w.k3 + ns), x);
+  notes.note_solve(status);
+  notes.note_solve(status);
+  set_zero(t);
+  for (idx c = 0; c < w.k3; ++c) std::copy_n(x.col(c), n, t.col(w.a3_cols[c]));
+  for (idx c = 0; c < ns; ++c) std::copy_n(x.col(w.k3 + c), n, r.col(c));
 }
 
 // ---- the projection test and picknonzero ------------------------------------------------

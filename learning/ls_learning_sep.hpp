@@ -137,26 +137,51 @@ void times_pick(ConstView<double> a, ConstView<double> pick, const PickForm& for
 
 // ---- the steps of a learning period, one implementation for every learning routine ----
 
-// The T-map matrix M of a perceived law and its factors.
+// The T-map matrix M of a perceived law and its factors, and the structural zeros of
+// the model: the columns of A1 and A3 that are exactly zero (the states without a
+// lead, and those without a lag), found once for a run of periods (tmap_structure).
 struct TMapWork {
   Buffer<double> a1phi;  // nstate x nreg: A1 * Phi
   Buffer<double> m;      // nstate x nstate
   LuFactors lu;
+  double rcond = 0.0;    // the estimate of the last tmap_factor
 
-  void reserve(idx nstate, idx nreg);
+  // What tmap_structure found, for the arrays it read (a later call with other arrays
+  // does without it).
+  const double* a1_of = nullptr;
+  const double* a3_of = nullptr;
+  const double* mx_of = nullptr;
+  Buffer<idx> a1_cols, a3_cols;  // the nonzero columns of A1 (k1) and of A3 (k3)
+  Buffer<double> a1c;            // A1(:, a1_cols), nstate x k1
+  Buffer<double> phic;           // Phi(a1_cols, :), k1 x nreg
+  Buffer<double> rhs, x;         // [A3(:, a3_cols) Mx] and M \ rhs, nstate x (k3 + nshock)
+  idx k1 = 0, k3 = 0;
+
+  void reserve(idx nstate, idx nreg, idx nshock);
 };
+
+// Finds the zero columns of A1 and A3 (every entry == 0; a NaN is not zero) and keeps
+// the nonzero ones of A1, and those of A3 beside Mx, for the products and solves of
+// the periods that follow; the work must be reserved for these dimensions. The
+// periods use it while they are given the same arrays, whose entries must not change
+// in between.
+void tmap_structure(ConstView<double> a1, ConstView<double> a3, ConstView<double> mx, TMapWork& w);
 
 // M = -(A2 + (A1 Phi) picknonzero) for a coefficient block Phi (nstate x nreg), with
 // `form` read from picknonzero (times_pick); or M = -(A2 + A1 Phi) for a Phi in full
 // state form (nstate x nstate) when form is null (pick is then not read). M is
 // factorised once (w.lu): its test and both solves of tmap_alm use the factors.
-// Returns whether M passes its test, rcond(M) > bound (a NaN estimate passes).
+// Returns whether M passes its test, rcond(M) > bound (a NaN estimate passes). With
+// the structure of A1 (tmap_structure) and a finite Phi, A1 Phi is A1(:, nonzero)
+// Phi(nonzero, :): the known zero terms are not multiplied.
 bool tmap_factor(ConstView<double> a1, ConstView<double> a2, ConstView<double> phi, ConstView<double> pick,
                  const PickForm* form, double bound, TMapWork& w, Kernels kernels);
 
-// The ALM of the factorised T-map: T = M \ A3, R = M \ Mx (statuses noted).
-void tmap_alm(const TMapWork& w, ConstView<double> a3, ConstView<double> mx, MatrixView<double> t,
-              MatrixView<double> r, LearningNotes& notes);
+// The ALM of the factorised T-map: T = M \ A3, R = M \ Mx (statuses noted). With the
+// structure of A3 and Mx (tmap_structure), a finite M and a number for its estimate,
+// one solve on [A3(:, nonzero) Mx]: T's other columns are the zeros they are.
+void tmap_alm(TMapWork& w, ConstView<double> a3, ConstView<double> mx, MatrixView<double> t, MatrixView<double> r,
+              LearningNotes& notes);
 
 // Work arrays of the shock inference and the state's move.
 struct ShockWork {
