@@ -45,17 +45,15 @@ la_int lu_factor(ConstView<double> a, LuFactors& f, Kernels kernels) {
   }
   // The kernels take finite matrices alone: a NaN or Inf entry makes the norm NaN or
   // Inf and leaves the matrix to LAPACK, whatever its order.
-  if (small::fits(kernels, n)) {
-    f.anorm = small::norm1(lu);
-    if (std::isfinite(f.anorm)) {
-      f.small = true;
-      f.status = small::getrf(lu, f.ipiv.data());
-      return f.status;
-    }
+  // (small::norm1 sums as DLANGE does: the same norm, without the call at any order.)
+  f.anorm = kernels == Kernels::Small ? small::norm1(lu) : lapack::lange(Norm::One, lu);
+  if (small::fits(kernels, n) && std::isfinite(f.anorm)) {
+    f.small = true;
+    f.status = small::getrf(lu, f.ipiv.data());
+    return f.status;
   }
   // getrf's status (a zero pivot) is kept: gecon estimates a singular U as rcond = 0
   // and a solve on such factors is refused.
-  f.anorm = lapack::lange(Norm::One, lu);
   f.own_rcond = kernels == Kernels::Small && n <= kOwnRcondMaxOrder && std::isfinite(f.anorm);
   f.status = lapack::getrf(lu, f.ipiv.data());
   return f.status;

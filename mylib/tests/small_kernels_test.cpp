@@ -171,7 +171,8 @@ TEST_F(SmallKernels, FactorsSolvesAndEstimatesAgreeWithLapack) {
 
 // Above order 16 the kernels leave the factors to LAPACK and, up to order 48, estimate
 // the condition on them without LAPACK (small::gecon_any): the estimate of dgecon on the
-// same factors up to rounding, the same decisions at the learning bounds.
+// same factors up to rounding, the same decisions at the learning bounds; the 1-norm
+// (small::norm1 at every order) is dlange's to the bit.
 TEST_F(SmallKernels, EstimatesAboveOrder16AgreeWithDgecon) {
   for (idx n : {17, 24, 40, 48, 49}) {
     for (const Square& sq : squares(n, 300 + static_cast<unsigned>(n))) {
@@ -181,6 +182,7 @@ TEST_F(SmallKernels, EstimatesAboveOrder16AgreeWithDgecon) {
       tk::lu_factor(sq.a, fl, Kernels::Lapack);
       ASSERT_FALSE(fs.small) << what;
       EXPECT_EQ(fs.own_rcond, n <= 48) << what;
+      EXPECT_EQ(fs.anorm, fl.anorm) << what << ": the 1-norms differ";
       ASSERT_EQ(fs.lu.size(), fl.lu.size());
       EXPECT_TRUE(std::equal(fs.lu.data(), fs.lu.data() + fs.lu.size(), fl.lu.data())) << what << ": the factors differ";
       const double rs = tk::lu_rcond(fs), rl = tk::lu_rcond(fl);
