@@ -55,8 +55,10 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
     w.shocks.reserve(n, ns, infer ? ns : 0);
     w.eps.resize(ns);
     w.z.resize(nreg);
-    w.err.resize(n);
-    w.zy.resize(checked_mul(nreg, k));
+    w.ydep.resize(k);
+    w.rows.resize(k);
+    w.learned.reserve(k, nreg);
+    w.learned.endo.lu.reserve(nreg);
     w.pick.src.resize(n);
     w.lu_r.reserve(nreg);
     w.proj.reserve(nreg);
@@ -108,21 +110,15 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
     return reject(LsGuard::Moments);
   }
 
-  // The forecast errors err = s_new - Phi z, less the shocks when rows are fixed
-  double* err = w.err.data();
-  matmul(phi, ConstView<double>(z, nreg, 1), MatrixView<double>(err, n, 1), kernels);
-  for (idx i = 0; i < n; ++i) err[i] = out.states_new[i] - err[i];
-  if (nfixed > 0)
-    for (idx i = 0; i < ns; ++i) err[i] -= eps[i];
-
-  // The learned rows: Phi(nfixed+i, j) += gain X(j, i), X = R_new^-1 (z y')
+  // The learned rows nfixed+1..nstate, jointly on z: their dependent values are the
+  // new state, less the shocks when rows are fixed.
   if (k > 0 && nreg > 0) {
-    MatrixView<double> zy(w.zy.data(), nreg, k);
-    for (idx i = 0; i < k; ++i)
-      for (idx j = 0; j < nreg; ++j) zy(j, i) = z[j] * err[nfixed + i];
-    st.notes.note_solve(lu_solve(w.lu_r, zy, zy));
-    for (idx j = 0; j < nreg; ++j)
-      for (idx i = 0; i < k; ++i) phi(nfixed + i, j) += in.gain * zy(j, i);
+    for (idx i = 0; i < k; ++i) {
+      const idx row = nfixed + i;
+      w.rows[i] = row;
+      w.ydep[i] = nfixed > 0 && row < ns ? out.states_new[row] - eps[row] : out.states_new[row];
+    }
+    learn_rows(phi, w.rows.data(), k, w.ydep.data(), z, in.gain, w.lu_r, w.learned, st.notes, kernels);
   }
 
   // The projection facility on the updated regressor block W = Phi(idx, :): reject

@@ -76,7 +76,9 @@ struct LsLearningStatus {
 struct LsLearningWork {
   Buffer<idx> reg;
   PickForm pick;
-  Buffer<double> phi, eps, z, err, zy;
+  Buffer<double> phi, eps, z, ydep;
+  Buffer<idx> rows;            // the learned rows nfixed..nstate-1
+  RowsWork learned;            // their coefficients and ls_learning_endo's work
   TMapWork tmap;               // the T-map matrix M0 of the PLM in force and its factors
   ShockWork shocks;            // the inference (Z R and its factors) and the state's move
   LuFactors lu_r;              // the new moment matrix

@@ -148,17 +148,14 @@ void LearningWork::resize(idx nstate_, idx nshock_, idx nreg_, idx ninfer, idx n
     rs.resize(mul(nfwds, nfwds));
     ys.resize(nfwds);
     cnew.resize(nfwds);
-    pe.resize(mul(nfwd, nreg_));
+    mul(nfwd, nreg_);
     ye.resize(nfwd);
-    pnew.resize(mul(nfwd, nreg_));
-    endo.f.resize(nfwd);
-    endo.e.resize(nfwd);
-    endo.o.resize(mul(nreg_, nfwd));
-    endo.x.resize(mul(nreg_, nfwd));
+    mul(nreg_, nfwd);
+    rows.reserve(nfwd, nreg_);
     // (The squares of nstate, nreg and ninfer have been checked above; so is the
     // projection test's scratch, with this routine's message.)
     mul(nreg_ + 1, nreg_);
-    endo.lu.reserve(nreg_);
+    rows.endo.lu.reserve(nreg_);
     lu_r.reserve(nreg_);
     proj.reserve(nreg_);
   });
@@ -362,15 +359,8 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
   if (w.ind.learn_fwd) {
     const idx nfwd = w.ind.fwd.size();
     const idx* fwd = w.ind.fwd.data();
-    const MatrixView<double> pe(w.pe.data(), nfwd, nreg), pnew(w.pnew.data(), nfwd, nreg);
-    for (idx i = 0; i < nfwd; ++i) {
-      w.ye[i] = states_new[fwd[i]];
-      for (idx j = 0; j < nreg; ++j) pe(i, j) = phi(fwd[i], j);
-    }
-    w.notes.note_solve(ls_learning_endo(pe, w.lu_r, w.ye.data(), z, gain, nreg, nfwd, pnew, w.endo, kernels));
-    for (idx i = 0; i < nfwd; ++i) {
-      for (idx j = 0; j < nreg; ++j) phi(fwd[i], j) = pnew(i, j);
-    }
+    for (idx i = 0; i < nfwd; ++i) w.ye[i] = states_new[fwd[i]];
+    learn_rows(phi, fwd, nfwd, w.ye.data(), z, gain, w.lu_r, w.rows, w.notes, kernels);
   }
 
   // The T-map of the new coefficients, M = -(A2 + (A1 Phi) picknonzero), must be
@@ -398,6 +388,28 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
   // Accepted (or, without data, flagged and kept): PLM_new = Phi picknonzero
   times_pick(phi, in.picknonzero, w.pick, out.plm_new, kernels);
   return rejected;
+}
+
+void RowsWork::reserve(idx nrows, idx nreg) {
+  pe.resize(checked_mul(nrows, nreg));
+  pnew.resize(checked_mul(nrows, nreg));
+  endo.f.resize(nrows);
+  endo.e.resize(nrows);
+  endo.o.resize(checked_mul(nreg, nrows));
+  endo.x.resize(checked_mul(nreg, nrows));
+}
+
+void learn_rows(MatrixView<double> phi, const idx* rows, idx nrows, const double* ydep, const double* z, double gain,
+                const LuFactors& plm_r, RowsWork& w, LearningNotes& notes, Kernels kernels) {
+  const idx nreg = phi.cols;
+  const MatrixView<double> pe(w.pe.data(), nrows, nreg), pnew(w.pnew.data(), nrows, nreg);
+  for (idx j = 0; j < nreg; ++j) {
+    for (idx i = 0; i < nrows; ++i) pe(i, j) = phi(rows[i], j);
+  }
+  notes.note_solve(ls_learning_endo(pe, plm_r, ydep, z, gain, nreg, nrows, pnew, w.endo, kernels));
+  for (idx j = 0; j < nreg; ++j) {
+    for (idx i = 0; i < nrows; ++i) phi(rows[i], j) = pnew(i, j);
+  }
 }
 
 // ---- the shocks and the state -----------------------------------------------------------

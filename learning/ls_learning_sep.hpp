@@ -207,6 +207,21 @@ void move_state(ConstView<double> t, ConstView<double> r, const double* s, const
 bool moments_update(ConstView<double> plm_r_old, const double* z, double gain, MatrixView<double> plm_r_new,
                     LuFactors& lu, double bound, Kernels kernels);
 
+// Work arrays of learn_rows.
+struct RowsWork {
+  Buffer<double> pe, pnew;  // nrows x nreg: the rows' coefficients before and after
+  LearningEndoWork endo;
+
+  void reserve(idx nrows, idx nreg);
+};
+
+// The rows `rows` (nrows positions) of the coefficient block Phi (nstate x nreg),
+// learned jointly on the regressors z with dependent values ydep (nrows):
+// ls_learning_endo on the factors of the moment matrix; Phi updated in place. The
+// status of the solve is noted.
+void learn_rows(MatrixView<double> phi, const idx* rows, idx nrows, const double* ydep, const double* z, double gain,
+                const LuFactors& plm_r, RowsWork& w, LearningNotes& notes, Kernels kernels);
+
 // Index lists converted to positions counted from 0.
 struct LearningIndices {
   Buffer<idx> reg, fwd, sh;  // truenonzero_, truefwd, truefwds
@@ -278,8 +293,8 @@ struct LearningWork {
   TMapWork tmap;            // A1*Phi, the T-map matrix and its factors
   PickForm pick;            // picknonzero as a selection
   Buffer<double> c, rs, ys, cnew;   // shock rows: nfwds, nfwds x nfwds, nfwds, nfwds
-  Buffer<double> pe, ye, pnew;      // joint rows: nfwd x nreg, nfwd, nfwd x nreg
-  LearningEndoWork endo;
+  Buffer<double> ye;                // joint rows: nfwd dependent values
+  RowsWork rows;                    // joint rows: their coefficients and ls_learning_endo's work
   LuFactors lu_r;                   // the moment matrix
   ProjectionWork proj;              // the regressor block of T_new
   LearningNotes notes;
