@@ -71,8 +71,9 @@ struct LsLearningStatus {
 // Work arrays of one call; a caller that learns every period keeps one. The linear
 // algebra is carried out as in ls_learning_sep (see ls_learning_sep.hpp: one
 // factorisation per matrix, picknonzero placed as a selection, the projection test
-// from norm bounds where they decide it, the kernels of mylib/small at orders up to
-// 16); kernels = Kernels::Lapack runs every step in LAPACK and the BLAS.
+// from norm bounds where they decide it, the zero columns of A1 and A3 not multiplied,
+// the kernels of mylib/small at orders up to 16), by the same step functions;
+// kernels = Kernels::Lapack runs every step in LAPACK and the BLAS.
 struct LsLearningWork {
   Buffer<idx> reg;
   PickForm pick;

@@ -43,15 +43,17 @@
 // skipped.
 //
 // A caller that runs many periods prepares one LearningWork (prepare_learning) and
-// calls learn_period each period: the checks of the index lists and every allocation
-// happen once, in the preparation.
+// calls learn_period each period: the checks of the index lists, every allocation
+// and the search for the zero columns of A1 and A3 happen once, in the preparation.
 //
 // How the linear algebra is carried out: each matrix that is tested and then solved
 // with (the moment matrix, the T-map matrix) is factorised once, its condition
 // estimate and its solves on the same factors; picknonzero, when it is the column
 // selection it usually is, places columns instead of multiplying; the projection
 // test is decided from norm bounds where they show the largest modulus below the
-// bound (moduli_certainly_below), by the eigenvalues otherwise; and the work goes to
+// bound (moduli_certainly_below), by the eigenvalues otherwise; the zero columns of A1
+// and A3 (the states without a lead, those without a lag) are not multiplied, and T's
+// other columns and R come from one solve (tmap_structure); and the work goes to
 // the kernels of mylib/small at orders up to 16 (LearningWork::kernels), to LAPACK and
 // the BLAS above. With Kernels::Lapack every step runs in LAPACK and the BLAS: the
 // reference, with the bits of rcondf, solve_lapack, abseig and mymatmul.
@@ -331,7 +333,9 @@ void ls_learning_shocks2(const double* coef_old, ConstView<double> plm_r, const 
 
 // Checks the shapes of `in` and `out` and the index lists (tk::Error before anything
 // is computed), and sizes `work` from what the variant reads: the inference arrays
-// only when it infers the shocks, a block's arrays only when the block is learned.
+// only when it infers the shocks, a block's arrays only when the block is learned;
+// finds the zero columns of A1 and A3 (tmap_structure): periods given the same arrays
+// A1, A3 and Mx use them, so their entries must not change between the periods.
 void prepare_learning(LearningVariant variant, const LearningSepIn& in, const LearningSepOut& out,
                       LearningWork& work);
 
