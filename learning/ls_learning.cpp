@@ -102,7 +102,8 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
   // The shocks, eps = (Z R)^-1 (obs - (Z T) s) or given, and the state they move with
   // that ALM, s_new = T s + R eps
   double* eps = w.eps.data();
-  move_state(out.t_alm, out.r_alm, s_old, in.obs.data, in.z, infer, eps, out.states_new, w.shocks, st.notes, kernels);
+  move_state(out.t_alm, out.r_alm, s_old, in.obs.data, in.z, infer, eps, out.states_new, w.shocks, st.notes, kernels,
+             &w.tmap);
 
   // The moments R_new = R_old + gain (z z' - R_old) must be invertible; their factors
   // serve the solve of the learned rows.

@@ -328,7 +328,7 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
     if (nstate > 0) std::memcpy(states_new, in.obs.data, sizeof(double) * static_cast<std::size_t>(nstate));
   } else {
     move_state(in.t_old, in.r_old, states_old, in.obs.data, in.z, infers_shocks(v, in.infer), w.eps.data(),
-               states_new, w.shocks, w.notes, kernels);
+               states_new, w.shocks, w.notes, kernels, &w.tmap);
   }
 
   // The new moment matrix, PLM_R_old + gain (z z' - PLM_R_old), must be invertible;
@@ -421,17 +421,67 @@ void ShockWork::reserve(idx nstate, idx nshock, idx ninfer) {
   zt.resize(checked_mul(ninfer, nstate));
   zr.resize(checked_mul(ninfer, nshock));
   lu_z.reserve(ninfer);
+  tc.resize(checked_mul(nstate, nstate));
+  sc.resize(nstate);
+  ztc.resize(checked_mul(ninfer, nstate));
 }
 
+namespace {
+
+// Whether T has the zero columns of A3 (those not in st.a3_cols), with s finite where
+// they would multiply it: then T s and Z T need A3's nonzero columns alone.
+bool has_a3_zeros(ConstView<double> t, const double* s, const TMapWork& st) {
+  const idx n = t.rows;
+  if (st.a3_of == nullptr || st.k3 >= n) return false;
+  idx c = 0;
+  for (idx j = 0; j < n; ++j) {
+    if (c < st.k3 && st.a3_cols[c] == j) {
+      ++c;
+      continue;
+    }
+    if (!std::isfinite(s[j])) return false;
+    const double* tj = t.col(j);
+    for (idx i = 0; i < n; ++i) {
+      if (tj[i] != 0.0) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void move_state(ConstView<double> t, ConstView<double> r, const double* s, const double* obs, ConstView<double> z,
-                bool infer, double* eps, double* s_new, ShockWork& w, LearningNotes& notes, Kernels kernels) {
+                bool infer, double* eps, double* s_new, ShockWork& w, LearningNotes& notes, Kernels kernels,
+                const TMapWork* structure) {
   const idx n = t.rows, k = r.cols;
-  const ConstView<double> sv(s, n, 1);
+  const MatrixView<double> innov(w.innov.data(), k, 1), tx(w.tx.data(), n, 1);
+  if (structure != nullptr && has_a3_zeros(t, s, *structure) && (!infer || all_finite(z))) {
+    // T = [T(:, nonzero) 0]: T s = T(:, nonzero) s(nonzero), (Z T) s = (Z T(:, nonzero)) s(nonzero)
+    const idx k3 = structure->k3;
+    const idx* cols = structure->a3_cols.data();
+    const MatrixView<double> tc(w.tc.data(), n, k3), sc(w.sc.data(), k3, 1);
+    for (idx c = 0; c < k3; ++c) {
+      std::copy_n(t.col(cols[c]), n, tc.col(c));
+      sc(c, 0) = s[cols[c]];
+    }
+    if (infer) {
+      const MatrixView<double> ztc(w.ztc.data(), k, k3);
+      matmul(z, tc, ztc, kernels);
+      matmul(ztc, sc, innov, kernels);
+    }
+    matmul(tc, sc, tx, kernels);
+  } else {
+    const ConstView<double> sv(s, n, 1);
+    if (infer) {
+      const MatrixView<double> zt(w.zt.data(), k, n);
+      matmul(z, t, zt, kernels);
+      matmul(zt, sv, innov, kernels);
+    }
+    matmul(t, sv, tx, kernels);
+  }
   if (infer) {
     // eps = (Z R) \ (obs - (Z T) s)
-    const MatrixView<double> zt(w.zt.data(), k, n), zr(w.zr.data(), k, k), innov(w.innov.data(), k, 1);
-    matmul(z, t, zt, kernels);
-    matmul(zt, sv, innov, kernels);
+    const MatrixView<double> zr(w.zr.data(), k, k);
     for (idx i = 0; i < k; ++i) innov(i, 0) = obs[i] - innov(i, 0);
     matmul(z, r, zr, kernels);
     lu_factor(zr, w.lu_z, kernels);
@@ -440,7 +490,6 @@ void move_state(ConstView<double> t, ConstView<double> r, const double* s, const
     for (idx i = 0; i < k; ++i) eps[i] = obs[i];
   }
   matmul(r, ConstView<double>(eps, k, 1), MatrixView<double>(w.rx.data(), n, 1), kernels);
-  matmul(t, sv, MatrixView<double>(w.tx.data(), n, 1), kernels);
   for (idx i = 0; i < n; ++i) s_new[i] = w.rx[i] + w.tx[i];
 }
 

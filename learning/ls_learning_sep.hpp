@@ -191,6 +191,7 @@ struct ShockWork {
   Buffer<double> innov, zt, zr;  // ninfer, ninfer x nstate, ninfer x nshock: the
                                  // innovations, Z T, Z R (inferring)
   LuFactors lu_z;                // Z R (inferring)
+  Buffer<double> tc, sc, ztc;    // T(:, nonzero), s(nonzero), Z T(:, nonzero): a T with A3's zeros
 
   void reserve(idx nstate, idx nshock, idx ninfer);
 };
@@ -198,9 +199,12 @@ struct ShockWork {
 // The period's shocks eps (nshock values) under the ALM T, R in force, and the state
 // they move, s_new = R eps + T s: eps = (Z R) \ (obs - (Z T) s) when `infer` (Z is
 // nshock x nstate; a singular Z R is noted), else the first nshock values of obs. The
-// work must be reserved with ninfer = nshock when inferring.
+// work must be reserved with ninfer = nshock when inferring. With `structure` (the
+// zeros of A3 found by tmap_structure), a T whose columns are zero where A3's are,
+// and a finite s (and Z), the products with T take its nonzero columns alone.
 void move_state(ConstView<double> t, ConstView<double> r, const double* s, const double* obs, ConstView<double> z,
-                bool infer, double* eps, double* s_new, ShockWork& w, LearningNotes& notes, Kernels kernels);
+                bool infer, double* eps, double* s_new, ShockWork& w, LearningNotes& notes, Kernels kernels,
+                const TMapWork* structure = nullptr);
 
 // The moment update PLM_R_new = PLM_R_old + gain (z z' - PLM_R_old) (nreg x nreg, z
 // nreg regressors), factorised once (lu: its test and the solve of the learned rows).
