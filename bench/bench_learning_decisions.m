@@ -7,11 +7,13 @@ function bench_learning_decisions (other, nmodels)
   % learning_loop's count of flagged periods, learning_nodata's and learning_ls's flag
   % of one period, and every warning, must be the same in both builds; the outputs
   % are compared relative to their scale (the largest difference is printed). For
-  % kalman_learning also over the models whose learning state, driven by the shocks
-  % inferred from the data, follows a stable recursion ((I - R (Z R)^-1 Z) T of
-  % spectral radius below 1): where it is explosive, a change in the last bit grows
-  % without bound, and only the bits of the other build would give its outputs. Not a
-  % test: it needs the other build, and it prints what differs.
+  % kalman_learning also over the well-conditioned models alone: those whose
+  % likelihood in the other build moves by less than 1e-10 relatively when A3 moves
+  % by one rounding (A3 (1 + eps)). In the others the learning state, driven by the
+  % shocks inferred from the data, follows an explosive recursion (through
+  % (I - R (Z R)^-1 Z) T), so that a change in the last bit grows without bound and
+  % only the other build's bits would give its outputs. Not a test: it needs the
+  % other build, and it prints what differs.
 
   % SPDX-License-Identifier: BSD-3-Clause
 
@@ -42,9 +44,15 @@ function bench_learning_decisions (other, nmodels)
     [w2, L2, n2] = run (g.kalman_learning, a, 2);
     [ndiff(1), nflags(1), worst(1)] = tally (ndiff(1), nflags(1), worst(1), n1, n2, {L1}, {L2}, w1, w2, ...
                                              sprintf ("kalman_learning, model %d", k));
-    if (mdl.posed)
+    ap = a;  ap{12} = a{12} * (1 + eps);
+    [~, L3] = run (g.kalman_learning, ap, 2);
+    if (abs (L3 - L2) <= 1e-10 * max (1, abs (L2)))
       nposed += 1;
-      worst_posed = max (worst_posed, abs (L1 - L2) / max (1, abs (L2)));
+      d = abs (L1 - L2) / max (1, abs (L2));
+      if (d > 1e-8)
+        printf ("kalman_learning, model %d (well-conditioned): L %.15g against %.15g, %d rejections\n", k, L1, L2, n1);
+      endif
+      worst_posed = max (worst_posed, d);
     endif
     % learning_loop: the flagged periods, the PLM path and the states
     b = mdl.loop;
@@ -69,7 +77,7 @@ function bench_learning_decisions (other, nmodels)
   for k = 1:4
     printf ("%-17s %22d %24d %26.2e\n", names{k}, ndiff(k), nflags(k), worst(k));
   endfor
-  printf ("  kalman_learning on the %d models with a stable learning-state recursion: largest difference %.2e\n", ...
+  printf ("  kalman_learning on the %d well-conditioned models: largest difference %.2e\n", ...
           nposed, worst_posed);
   printf ("  (%d models; load average %s)\n", nmodels, strtrim (fileread ("/proc/loadavg")));
 endfunction
@@ -135,7 +143,6 @@ function m = model (k)
     data(t,:) = (Z * x + 0.1 * randn (ns, 1))';
   endfor
   fwd = (nreg+1:n)'; fwds = (1:min (ns, nreg))';
-  m.posed = max (abs (eig ((eye (n) - R / (Z * R) * Z) * Tm))) < 1;
   m.kalman = {data, Tm, Z, R, Qt, H, zeros(n, 1), zeros(n), 1, A1, A2, A3, Mx, (1:nreg)', pick, max(gain, 0), ...
               0.01, 0, PLM0, zeros(nreg), fwd, fwds};
   m.loop = {A1, A2, A3, Mx, Z, gain, (1:nreg)', pick, randn(n, 1), PLM0, eye(nreg), 0, 100, fwd, fwds, 1:n*n};
