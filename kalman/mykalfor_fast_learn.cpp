@@ -61,7 +61,7 @@ KalmanLearnResult mykalfor_fast_learn(const KalmanLearnIn& m, KalmanLearnWork* w
     for (Buffer<double>* b : {&w.s, &w.s_new}) b->resize(n);
     w.obs.resize(nobs);
     w.eps.resize(learn && economy ? ns : 0);
-    w.infer.resize(learn && economy ? ns : 0, n);
+    if (learn && economy) w.infer.reserve(n, ns, ns);
     w.plm_r.resize(nrr);
     w.plm_r_new.resize(nrr);
   });
@@ -174,8 +174,8 @@ KalmanLearnResult mykalfor_fast_learn(const KalmanLearnIn& m, KalmanLearnWork* w
       // always; a flagged period is counted and its update discarded.
       period.gain = learning_gain(m.gain, t + 1);
       for (idx j = 0; j < nobs; ++j) obs[j] = f.y(t, j);
-      infer_shocks(f.z, ConstView<double>(T, n, n), ConstView<double>(R, n, ns), s, obs, eps, w.infer,
-                   w.learn.notes, w.learn.kernels);
+      move_state(ConstView<double>(T, n, n), ConstView<double>(R, n, ns), s, obs, f.z, true, eps, nullptr, w.infer,
+                 w.learn.notes, w.learn.kernels);
       bind(period_out);
       flag = learn_period(period, period_out, w.learn);
       std::swap(s, s_new);

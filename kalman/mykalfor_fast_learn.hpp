@@ -19,7 +19,7 @@
 //     each period t (from 1):
 //       gain_t = learning_gain(gain, t)             (loop_learn.hpp)
 //       the measurement update of the observables
-//       eps = (Z R) \ (y(t) - (Z T) s)              (infer_shocks, ls_learning_sep.hpp)
+//       eps = (Z R) \ (y(t) - (Z T) s)              (move_state, ls_learning_sep.hpp)
 //       ls_learning_sep_nodata on eps with T, R, s and the PLM and moments in force:
 //         the state moves, s := R eps + T s, always; a flagged period (projection
 //         bound 0.99, ill-conditioned moments or T-map) is counted and its update
@@ -88,7 +88,7 @@ struct KalmanLearnWork {
   Buffer<double> t, t_new, r, r_new;   // the ALM in force and the learning step's new one
   Buffer<double> obs;                  // a row of data
   Buffer<double> eps;                  // the shocks inferred from it (Economy)
-  ShockInferenceWork infer;            // the inference's arrays (Economy)
+  ShockWork infer;                     // the inference's arrays (Economy)
   Buffer<double> plm, plm_new, plm_r, plm_r_new, s, s_new;  // the learning state, twice
   LearningWork learn;
 };

@@ -108,22 +108,15 @@ LoopLearnResult loop_learn(const LoopLearnIn& in, const LoopLearnOut& out, LoopW
 
   // The ALM of PLM0: M0 = -(A2 + A1 PLM0), T = M0 \ A3, R = M0 \ Mx (one factorisation)
   LoopLearnResult res;
-  const Kernels kernels = w.period.kernels;
-  LuFactors& lu = w.period.lu_m;
-  const MatrixView<double> m0(w.period.m.data(), nstate, nstate);
-  matmul(in.a1, in.plm0, m0, kernels);
-  for (idx j = 0; j < nstate; ++j) {
-    for (idx i = 0; i < nstate; ++i) m0(i, j) = -(in.a2(i, j) + m0(i, j));
-  }
-  lu_factor(m0, lu, kernels);
-  if (lu_rcond(lu) <= kLearnCondBound) {
+  TMapWork& tmap = w.period.tmap;
+  if (!tmap_factor(in.a1, in.a2, in.plm0, ConstView<double>(), nullptr, kLearnCondBound, tmap, w.period.kernels)) {
     copy(ConstView<double>(cur.plm, nstate, nstate), out.plm_new);
     res.nflagged = 1.0;
     res.notes = w.period.notes;
     return res;
   }
-  w.period.notes.note_solve(lu_solve(lu, in.a3, MatrixView<double>(cur.t, nstate, nstate)));
-  w.period.notes.note_solve(lu_solve(lu, in.mx, MatrixView<double>(cur.r, nstate, nshock)));
+  tmap_alm(tmap, in.a3, in.mx, MatrixView<double>(cur.t, nstate, nstate), MatrixView<double>(cur.r, nstate, nshock),
+           w.period.notes);
 
   const double* last_t = nullptr;
   const double* last_r = nullptr;

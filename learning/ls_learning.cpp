@@ -40,7 +40,7 @@ void check(const LsLearningIn& in, const LsLearningOut& out) {
 
 LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, LsLearningWork* work) {
   check(in, out);
-  const idx n = in.a1.rows, ns = in.mx.cols, nreg = in.truenonzero.rows, nobs = in.z.rows;
+  const idx n = in.a1.rows, ns = in.mx.cols, nreg = in.truenonzero.rows;
   const idx nfixed = static_cast<idx>(in.nfixed), k = n - nfixed;
   const char* what = kLearnRegressorRule;
   for (idx j = 0; j < nreg; ++j) learning_position(in.truenonzero.data, j, n, "truenonzero_", what);
@@ -51,26 +51,23 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
   size_work([&] {
     w.reg.resize(nreg);
     w.phi.resize(checked_mul(n, nreg));
-    w.a1phi.resize(checked_mul(n, nreg));
-    w.m0.resize(checked_mul(n, n));
-    w.x1.resize(n);
-    w.innov.resize(infer ? nobs : 0);
-    w.zr.resize(infer ? checked_mul(nobs, ns) : 0);
+    w.tmap.reserve(n, nreg, ns);
+    w.shocks.reserve(n, ns, infer ? ns : 0);
     w.eps.resize(ns);
     w.z.resize(nreg);
-    w.err.resize(n);
-    w.zy.resize(checked_mul(nreg, k));
+    w.ydep.resize(k);
+    w.rows.resize(k);
+    w.learned.reserve(k, nreg);
+    w.learned.endo.lu.reserve(nreg);
     w.pick.src.resize(n);
-    w.lu_m.reserve(n);
     w.lu_r.reserve(nreg);
-    w.lu_z.reserve(infer ? ns : 0);
     w.proj.reserve(nreg);
   });
   const Kernels kernels = w.kernels;
   for (idx j = 0; j < nreg; ++j) w.reg[j] = learning_position(in.truenonzero.data, j, n, "truenonzero_", what);
   const idx* ix = w.reg.data();
   const double* s_old = in.states_old.data;
-  MatrixView<double> phi(w.phi.data(), n, nreg), a1phi(w.a1phi.data(), n, nreg), m0(w.m0.data(), n, n);
+  MatrixView<double> phi(w.phi.data(), n, nreg);
   double* z = w.z.data();
 
   // Start from the old values.
@@ -93,72 +90,42 @@ LsLearningStatus ls_learning(const LsLearningIn& in, const LsLearningOut& out, L
     return st;
   };
 
-  // The T-map of the PLM in force, M0 = -(A1 Phi pick + A2), must be invertible; its
-  // factors serve both solves.
-  matmul(in.a1, phi, a1phi, kernels);
+  // The T-map of the PLM in force, M0 = -(A2 + A1 Phi pick), must be invertible; its
+  // factors serve both solves of its ALM, T = M0^-1 A3, R = M0^-1 Mx.
   w.pick.read(in.picknonzero);
-  times_pick(a1phi, in.picknonzero, w.pick, m0, kernels);
-  for (idx j = 0; j < n; ++j)
-    for (idx i = 0; i < n; ++i) m0(i, j) = -(m0(i, j) + in.a2(i, j));
-  lu_factor(m0, w.lu_m, kernels);
-  if (lu_rcond(w.lu_m) <= kLsCondBound) return reject(LsGuard::TMap);
-
-  // The ALM of the PLM in force: T = M0^-1 A3, R = M0^-1 Mx
-  st.notes.note_solve(lu_solve(w.lu_m, in.a3, out.t_alm));
-  st.notes.note_solve(lu_solve(w.lu_m, in.mx, out.r_alm));
-
-  // The shocks: eps = (Z R)^-1 (obs - Z (T s)), or given
-  double* x1 = w.x1.data();
-  double* eps = w.eps.data();
-  matmul(out.t_alm, ConstView<double>(s_old, n, 1), MatrixView<double>(x1, n, 1), kernels);
-  if (infer) {
-    double* innov = w.innov.data();
-    matmul(in.z, ConstView<double>(x1, n, 1), MatrixView<double>(innov, nobs, 1), kernels);
-    for (idx i = 0; i < nobs; ++i) innov[i] = in.obs.data[i] - innov[i];
-    MatrixView<double> zr(w.zr.data(), nobs, ns);
-    matmul(in.z, out.r_alm, zr, kernels);
-    lu_factor(zr, w.lu_z, kernels);
-    st.notes.note_solve(lu_solve(w.lu_z, ConstView<double>(innov, ns, 1), MatrixView<double>(eps, ns, 1)));
-  } else {
-    for (idx i = 0; i < ns; ++i) eps[i] = in.obs.data[i];
+  tmap_structure(in.a1, in.a3, in.mx, w.tmap);
+  if (!tmap_factor(in.a1, in.a2, phi, in.picknonzero, &w.pick, kLsCondBound, w.tmap, kernels)) {
+    return reject(LsGuard::TMap);
   }
+  tmap_alm(w.tmap, in.a3, in.mx, out.t_alm, out.r_alm, st.notes);
 
-  // The state moves with that ALM: s_new = T s + R eps
-  for (idx i = 0; i < n; ++i) out.states_new[i] = x1[i];
-  matmul_add(out.r_alm, ConstView<double>(eps, ns, 1), MatrixView<double>(out.states_new, n, 1), kernels);
+  // The shocks, eps = (Z R)^-1 (obs - (Z T) s) or given, and the state they move with
+  // that ALM, s_new = T s + R eps
+  double* eps = w.eps.data();
+  move_state(out.t_alm, out.r_alm, s_old, in.obs.data, in.z, infer, eps, out.states_new, w.shocks, st.notes, kernels,
+             &w.tmap);
 
   // The moments R_new = R_old + gain (z z' - R_old) must be invertible; their factors
   // serve the solve of the learned rows.
-  for (idx j = 0; j < nreg; ++j)
-    for (idx i = 0; i < nreg; ++i)
-      out.plm_r_new(i, j) = in.plm_r_old(i, j) + in.gain * (z[i] * z[j] - in.plm_r_old(i, j));
-  lu_factor(out.plm_r_new, w.lu_r, kernels);
-  if (lu_rcond(w.lu_r) <= kLsCondBound) return reject(LsGuard::Moments);
+  if (!moments_update(in.plm_r_old, z, in.gain, out.plm_r_new, w.lu_r, kLsCondBound, kernels)) {
+    return reject(LsGuard::Moments);
+  }
 
-  // The forecast errors err = s_new - Phi z, less the shocks when rows are fixed
-  double* err = w.err.data();
-  matmul(phi, ConstView<double>(z, nreg, 1), MatrixView<double>(err, n, 1), kernels);
-  for (idx i = 0; i < n; ++i) err[i] = out.states_new[i] - err[i];
-  if (nfixed > 0)
-    for (idx i = 0; i < ns; ++i) err[i] -= eps[i];
-
-  // The learned rows: Phi(nfixed+i, j) += gain X(j, i), X = R_new^-1 (z y')
+  // The learned rows nfixed+1..nstate, jointly on z: their dependent values are the
+  // new state, less the shocks when rows are fixed.
   if (k > 0 && nreg > 0) {
-    MatrixView<double> zy(w.zy.data(), nreg, k);
-    for (idx i = 0; i < k; ++i)
-      for (idx j = 0; j < nreg; ++j) zy(j, i) = z[j] * err[nfixed + i];
-    st.notes.note_solve(lu_solve(w.lu_r, zy, zy));
-    for (idx j = 0; j < nreg; ++j)
-      for (idx i = 0; i < k; ++i) phi(nfixed + i, j) += in.gain * zy(j, i);
+    for (idx i = 0; i < k; ++i) {
+      const idx row = nfixed + i;
+      w.rows[i] = row;
+      w.ydep[i] = nfixed > 0 && row < ns ? out.states_new[row] - eps[row] : out.states_new[row];
+    }
+    learn_rows(phi, w.rows.data(), k, w.ydep.data(), z, in.gain, w.lu_r, w.learned, st.notes, kernels);
   }
 
   // The projection facility on the updated regressor block W = Phi(idx, :): reject
   // when its largest eigenvalue modulus is 0.999 or more (with no regressors, never).
-  if (nreg > 0) {
-    MatrixView<double> wb(w.proj.w.data(), nreg, nreg);
-    for (idx j = 0; j < nreg; ++j)
-      for (idx i = 0; i < nreg; ++i) wb(i, j) = phi(ix[i], j);
-    if (projection_reaches(wb, kLearnProjectionBound, w.proj, st.notes, kernels)) return reject(LsGuard::Projection);
+  if (block_projection_reaches(phi, ix, nullptr, nreg, kLearnProjectionBound, w.proj, st.notes, kernels)) {
+    return reject(LsGuard::Projection);
   }
 
   // Accepted: PLM_new = Phi pick

@@ -71,13 +71,18 @@ struct LsLearningStatus {
 // Work arrays of one call; a caller that learns every period keeps one. The linear
 // algebra is carried out as in ls_learning_sep (see ls_learning_sep.hpp: one
 // factorisation per matrix, picknonzero placed as a selection, the projection test
-// from norm bounds where they decide it, the kernels of mylib/small at orders up to
-// 16); kernels = Kernels::Lapack runs every step in LAPACK and the BLAS.
+// from norm bounds where they decide it, the zero columns of A1 and A3 not multiplied,
+// the kernels of mylib/small at orders up to 16), by the same step functions;
+// kernels = Kernels::Lapack runs every step in LAPACK and the BLAS.
 struct LsLearningWork {
   Buffer<idx> reg;
   PickForm pick;
-  Buffer<double> phi, a1phi, m0, x1, innov, zr, eps, z, err, zy;
-  LuFactors lu_m, lu_r, lu_z;  // M0, the new moment matrix, Z R (inferring)
+  Buffer<double> phi, eps, z, ydep;
+  Buffer<idx> rows;            // the learned rows nfixed..nstate-1
+  RowsWork learned;            // their coefficients and ls_learning_endo's work
+  TMapWork tmap;               // the T-map matrix M0 of the PLM in force and its factors
+  ShockWork shocks;            // the inference (Z R and its factors) and the state's move
+  LuFactors lu_r;              // the new moment matrix
   ProjectionWork proj;
   Kernels kernels = Kernels::Small;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: BSD-3-Clause
 #include "learning/ls_learning_sep.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -137,39 +138,27 @@ void LearningWork::resize(idx nstate_, idx nshock_, idx nreg_, idx ninfer, idx n
     eps.resize(nshock_);
     mul(ninfer, nstate_);
     mul(ninfer, nshock_);
-    infer.resize(ninfer, nstate_);
-    zz.resize(mul(nreg_, nreg_));
-    a1phi.resize(mul(nstate_, nreg_));
-    m.resize(mul(nstate_, nstate_));
+    shocks.reserve(nstate_, nshock_, ninfer);
+    mul(nreg_, nreg_);
+    mul(nstate_, nstate_);
+    mul(nstate_, nstate_ + nshock_);
+    tmap.reserve(nstate_, nreg_, nshock_);
     pick.src.resize(nstate_);
     c.resize(nfwds);
     rs.resize(mul(nfwds, nfwds));
     ys.resize(nfwds);
     cnew.resize(nfwds);
-    pe.resize(mul(nfwd, nreg_));
+    mul(nfwd, nreg_);
     ye.resize(nfwd);
-    pnew.resize(mul(nfwd, nreg_));
-    tx.resize(nstate_);
-    rx.resize(nstate_);
-    endo.f.resize(nfwd);
-    endo.e.resize(nfwd);
-    endo.o.resize(mul(nreg_, nfwd));
-    endo.x.resize(mul(nreg_, nfwd));
+    mul(nreg_, nfwd);
+    rows.reserve(nfwd, nreg_);
     // (The squares of nstate, nreg and ninfer have been checked above; so is the
     // projection test's scratch, with this routine's message.)
     mul(nreg_ + 1, nreg_);
-    endo.lu.reserve(nreg_);
-    lu_m.reserve(nstate_);
+    rows.endo.lu.reserve(nreg_);
     lu_r.reserve(nreg_);
     proj.reserve(nreg_);
   });
-}
-
-void ShockInferenceWork::resize(idx nshock, idx nstate) {
-  zt.resize(checked_mul(nshock, nstate));
-  zr.resize(checked_mul(nshock, nshock));
-  innov.resize(nshock);
-  lu.reserve(nshock);
 }
 
 void ProjectionWork::reserve(idx nreg) {
@@ -293,6 +282,7 @@ void prepare_learning(LearningVariant v, const LearningSepIn& in, const Learning
   const bool infers = infers_shocks(v, in.infer);
   w.resize(n, k, r, infers ? k : 0, w.ind.fwd.size(), w.ind.sh.size());
   w.pick.read(in.picknonzero);
+  tmap_structure(in.a1, in.a3, in.mx, w.tmap);
   w.variant = v;
   w.infers = infers;
   w.nstate = n;
@@ -312,7 +302,6 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
   const Kernels kernels = w.kernels;
   const idx* reg = w.ind.reg.data();
   const double* states_old = in.states_old.data;
-  const ConstView<double> s_old(states_old, nstate, 1);
   double* states_new = out.states_new;
 
   // A rejection keeps the old PLM, moment matrix and ALM (the state moves all the same).
@@ -338,29 +327,15 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
   if (given_state(v, in.infer)) {
     if (nstate > 0) std::memcpy(states_new, in.obs.data, sizeof(double) * static_cast<std::size_t>(nstate));
   } else {
-    if (infers_shocks(v, in.infer)) {
-      infer_shocks(in.z, in.t_old, in.r_old, states_old, in.obs.data, w.eps.data(), w.infer, w.notes, kernels);
-    } else {
-      for (idx i = 0; i < nshock; ++i) w.eps[i] = in.obs.data[i];
-    }
-    // states_new = R_old eps + T_old states_old
-    matmul(in.r_old, ConstView<double>(w.eps.data(), nshock, 1), MatrixView<double>(w.rx.data(), nstate, 1), kernels);
-    matmul(in.t_old, s_old, MatrixView<double>(w.tx.data(), nstate, 1), kernels);
-    for (idx i = 0; i < nstate; ++i) states_new[i] = w.rx[i] + w.tx[i];
+    move_state(in.t_old, in.r_old, states_old, in.obs.data, in.z, infers_shocks(v, in.infer), w.eps.data(),
+               states_new, w.shocks, w.notes, kernels, &w.tmap);
   }
 
-  // PLM_R_new = PLM_R_old + gain (z z' - PLM_R_old)
+  // The new moment matrix, PLM_R_old + gain (z z' - PLM_R_old), must be invertible;
+  // its factors serve the joint rows' solve.
   const double gain = in.gain;
-  const MatrixView<double> zz(w.zz.data(), nreg, nreg);
-  outerproduct(z, z, nreg, nreg, zz);
-  for (idx j = 0; j < nreg; ++j) {
-    for (idx i = 0; i < nreg; ++i) out.plm_r_new(i, j) = in.plm_r_old(i, j) + gain * (zz(i, j) - in.plm_r_old(i, j));
-  }
-
-  // The moment matrix must be invertible; its factors serve the joint rows' solve.
   const double moment_bound = v == LearningVariant::NoData ? kLearnCondBoundNodata : kLearnCondBound;
-  lu_factor(out.plm_r_new, w.lu_r, kernels);
-  if (lu_rcond(w.lu_r) <= moment_bound) {
+  if (!moments_update(in.plm_r_old, z, gain, out.plm_r_new, w.lu_r, moment_bound, kernels)) {
     keep_old();
     return 1.0;
   }
@@ -384,51 +359,30 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
   if (w.ind.learn_fwd) {
     const idx nfwd = w.ind.fwd.size();
     const idx* fwd = w.ind.fwd.data();
-    const MatrixView<double> pe(w.pe.data(), nfwd, nreg), pnew(w.pnew.data(), nfwd, nreg);
-    for (idx i = 0; i < nfwd; ++i) {
-      w.ye[i] = states_new[fwd[i]];
-      for (idx j = 0; j < nreg; ++j) pe(i, j) = phi(fwd[i], j);
-    }
-    w.notes.note_solve(ls_learning_endo(pe, w.lu_r, w.ye.data(), z, gain, nreg, nfwd, pnew, w.endo, kernels));
-    for (idx i = 0; i < nfwd; ++i) {
-      for (idx j = 0; j < nreg; ++j) phi(fwd[i], j) = pnew(i, j);
-    }
+    for (idx i = 0; i < nfwd; ++i) w.ye[i] = states_new[fwd[i]];
+    learn_rows(phi, fwd, nfwd, w.ye.data(), z, gain, w.lu_r, w.rows, w.notes, kernels);
   }
 
-  // The T-map of the new coefficients: M = -(A2 + (A1 Phi) picknonzero)
-  const MatrixView<double> a1phi(w.a1phi.data(), nstate, nreg), m(w.m.data(), nstate, nstate);
-  matmul(in.a1, phi, a1phi, kernels);
+  // The T-map of the new coefficients, M = -(A2 + (A1 Phi) picknonzero), must be
+  // invertible; without data its failure also raises the flag.
   if (w.pick.of != in.picknonzero.data) w.pick.read(in.picknonzero);
-  times_pick(a1phi, in.picknonzero, w.pick, m, kernels);
-  for (idx j = 0; j < nstate; ++j) {
-    for (idx i = 0; i < nstate; ++i) m(i, j) = -(in.a2(i, j) + m(i, j));
-  }
-
-  // The T-map matrix must be invertible; without data its failure also raises the
-  // flag. Its factors serve both solves.
-  lu_factor(m, w.lu_m, kernels);
-  if (lu_rcond(w.lu_m) <= kLearnCondBound) {
+  if (!tmap_factor(in.a1, in.a2, phi, in.picknonzero, &w.pick, kLearnCondBound, w.tmap, kernels)) {
     keep_old();
     return v == LearningVariant::NoData ? 1.0 : 0.0;
   }
 
   // The new ALM: T_new = M \ A3, R_new = M \ Mx
-  w.notes.note_solve(lu_solve(w.lu_m, in.a3, out.t_new));
-  w.notes.note_solve(lu_solve(w.lu_m, in.mx, out.r_new));
+  tmap_alm(w.tmap, in.a3, in.mx, out.t_new, out.r_new, w.notes);
 
   // The projection facility on the largest eigenvalue modulus of T_new(idx, idx). With
   // data it rejects; without data it only raises the flag and the update is kept.
-  if (nreg >= 1) {
-    const MatrixView<double> wm(w.proj.w.data(), nreg, nreg);
-    for (idx j = 0; j < nreg; ++j) {
-      for (idx i = 0; i < nreg; ++i) wm(i, j) = out.t_new(reg[i], reg[j]);
-    }
-    if (v == LearningVariant::NoData) {
-      if (projection_reaches(wm, kLearnProjectionBoundNodata, w.proj, w.notes, kernels)) rejected = 1.0;
-    } else if (projection_reaches(wm, kLearnProjectionBound, w.proj, w.notes, kernels)) {
+  const double projection_bound = v == LearningVariant::NoData ? kLearnProjectionBoundNodata : kLearnProjectionBound;
+  if (block_projection_reaches(out.t_new, reg, reg, nreg, projection_bound, w.proj, w.notes, kernels)) {
+    if (v != LearningVariant::NoData) {
       keep_old();
       return 1.0;
     }
+    rejected = 1.0;
   }
 
   // Accepted (or, without data, flagged and kept): PLM_new = Phi picknonzero
@@ -436,20 +390,214 @@ double learn_period(const LearningSepIn& in, const LearningSepOut& out, Learning
   return rejected;
 }
 
-// ---- the shock inference -------------------------------------------------------------------
+void RowsWork::reserve(idx nrows, idx nreg) {
+  pe.resize(checked_mul(nrows, nreg));
+  pnew.resize(checked_mul(nrows, nreg));
+  endo.f.resize(nrows);
+  endo.e.resize(nrows);
+  endo.o.resize(checked_mul(nreg, nrows));
+  endo.x.resize(checked_mul(nreg, nrows));
+}
 
-void infer_shocks(ConstView<double> z, ConstView<double> t, ConstView<double> r, const double* s, const double* obs,
-                  double* eps, ShockInferenceWork& w, LearningNotes& notes, Kernels kernels) {
-  const idx nshock = r.cols, nstate = t.rows;
-  // eps = (Z R) \ (obs - (Z T) s)
-  const MatrixView<double> zt(w.zt.data(), nshock, nstate), zr(w.zr.data(), nshock, nshock);
-  const MatrixView<double> innov(w.innov.data(), nshock, 1);
-  matmul(z, t, zt, kernels);
-  matmul(zt, ConstView<double>(s, nstate, 1), innov, kernels);
-  for (idx i = 0; i < nshock; ++i) innov(i, 0) = obs[i] - innov(i, 0);
-  matmul(z, r, zr, kernels);
-  lu_factor(zr, w.lu, kernels);
-  notes.note_solve(lu_solve(w.lu, innov, MatrixView<double>(eps, nshock, 1)));
+void learn_rows(MatrixView<double> phi, const idx* rows, idx nrows, const double* ydep, const double* z, double gain,
+                const LuFactors& plm_r, RowsWork& w, LearningNotes& notes, Kernels kernels) {
+  const idx nreg = phi.cols;
+  const MatrixView<double> pe(w.pe.data(), nrows, nreg), pnew(w.pnew.data(), nrows, nreg);
+  for (idx j = 0; j < nreg; ++j) {
+    for (idx i = 0; i < nrows; ++i) pe(i, j) = phi(rows[i], j);
+  }
+  notes.note_solve(ls_learning_endo(pe, plm_r, ydep, z, gain, nreg, nrows, pnew, w.endo, kernels));
+  for (idx j = 0; j < nreg; ++j) {
+    for (idx i = 0; i < nrows; ++i) phi(rows[i], j) = pnew(i, j);
+  }
+}
+
+// ---- the shocks and the state -----------------------------------------------------------
+
+void ShockWork::reserve(idx nstate, idx nshock, idx ninfer) {
+  tx.resize(nstate);
+  rx.resize(nstate);
+  innov.resize(ninfer);
+  zt.resize(checked_mul(ninfer, nstate));
+  zr.resize(checked_mul(ninfer, nshock));
+  lu_z.reserve(ninfer);
+  tc.resize(checked_mul(nstate, nstate));
+  sc.resize(nstate);
+  ztc.resize(checked_mul(ninfer, nstate));
+}
+
+namespace {
+
+// Whether T has the zero columns of A3 (those not in st.a3_cols), with s finite where
+// they would multiply it: then T s and Z T need A3's nonzero columns alone.
+bool has_a3_zeros(ConstView<double> t, const double* s, const TMapWork& st) {
+  const idx n = t.rows;
+  if (st.a3_of == nullptr || st.k3 >= n) return false;
+  idx c = 0;
+  for (idx j = 0; j < n; ++j) {
+    if (c < st.k3 && st.a3_cols[c] == j) {
+      ++c;
+      continue;
+    }
+    if (!std::isfinite(s[j])) return false;
+    const double* tj = t.col(j);
+    for (idx i = 0; i < n; ++i) {
+      if (tj[i] != 0.0) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void move_state(ConstView<double> t, ConstView<double> r, const double* s, const double* obs, ConstView<double> z,
+                bool infer, double* eps, double* s_new, ShockWork& w, LearningNotes& notes, Kernels kernels,
+                const TMapWork* structure) {
+  const idx n = t.rows, k = r.cols;
+  const MatrixView<double> innov(w.innov.data(), k, 1), tx(w.tx.data(), n, 1);
+  if (structure != nullptr && has_a3_zeros(t, s, *structure) && (!infer || all_finite(z))) {
+    // T = [T(:, nonzero) 0]: T s = T(:, nonzero) s(nonzero), (Z T) s = (Z T(:, nonzero)) s(nonzero)
+    const idx k3 = structure->k3;
+    const idx* cols = structure->a3_cols.data();
+    const MatrixView<double> tc(w.tc.data(), n, k3), sc(w.sc.data(), k3, 1);
+    for (idx c = 0; c < k3; ++c) {
+      std::copy_n(t.col(cols[c]), n, tc.col(c));
+      sc(c, 0) = s[cols[c]];
+    }
+    if (infer) {
+      const MatrixView<double> ztc(w.ztc.data(), k, k3);
+      matmul(z, tc, ztc, kernels);
+      matmul(ztc, sc, innov, kernels);
+    }
+    if (s_new != nullptr) matmul(tc, sc, tx, kernels);
+  } else {
+    const ConstView<double> sv(s, n, 1);
+    if (infer) {
+      const MatrixView<double> zt(w.zt.data(), k, n);
+      matmul(z, t, zt, kernels);
+      matmul(zt, sv, innov, kernels);
+    }
+    if (s_new != nullptr) matmul(t, sv, tx, kernels);
+  }
+  if (infer) {
+    // eps = (Z R) \ (obs - (Z T) s)
+    const MatrixView<double> zr(w.zr.data(), k, k);
+    for (idx i = 0; i < k; ++i) innov(i, 0) = obs[i] - innov(i, 0);
+    matmul(z, r, zr, kernels);
+    lu_factor(zr, w.lu_z, kernels);
+    notes.note_solve(lu_solve(w.lu_z, innov, MatrixView<double>(eps, k, 1)));
+  } else {
+    for (idx i = 0; i < k; ++i) eps[i] = obs[i];
+  }
+  if (s_new == nullptr) return;
+  matmul(r, ConstView<double>(eps, k, 1), MatrixView<double>(w.rx.data(), n, 1), kernels);
+  for (idx i = 0; i < n; ++i) s_new[i] = w.rx[i] + w.tx[i];
+}
+
+// ---- the moments -----------------------------------------------------------------------
+
+bool moments_update(ConstView<double> plm_r_old, const double* z, double gain, MatrixView<double> plm_r_new,
+                    LuFactors& lu, double bound, Kernels kernels) {
+  const idx nreg = plm_r_old.rows;
+  for (idx j = 0; j < nreg; ++j) {
+    for (idx i = 0; i < nreg; ++i) plm_r_new(i, j) = plm_r_old(i, j) + gain * (z[i] * z[j] - plm_r_old(i, j));
+  }
+  lu_factor(plm_r_new, lu, kernels);
+  return !(lu_rcond(lu) <= bound);
+}
+
+// ---- the T-map ---------------------------------------------------------------------------
+
+void TMapWork::reserve(idx nstate, idx nreg, idx nshock) {
+  a1phi.resize(checked_mul(nstate, nreg));
+  m.resize(checked_mul(nstate, nstate));
+  lu.reserve(nstate);
+  a1_cols.resize(nstate);
+  a3_cols.resize(nstate);
+  a1c.resize(checked_mul(nstate, nstate));
+  phic.resize(checked_mul(nstate, nreg));
+  rhs.resize(checked_mul(nstate, nstate + nshock));
+  x.resize(checked_mul(nstate, nstate + nshock));
+}
+
+namespace {
+
+// The columns of A with a nonzero entry (cols), their number returned.
+idx nonzero_columns(ConstView<double> a, idx* cols) {
+  idx k = 0;
+  for (idx j = 0; j < a.cols; ++j) {
+    const double* c = a.col(j);
+    for (idx i = 0; i < a.rows; ++i) {
+      if (c[i] != 0.0) {
+        cols[k++] = j;
+        break;
+      }
+    }
+  }
+  return k;
+}
+
+}  // namespace
+
+void tmap_structure(ConstView<double> a1, ConstView<double> a3, ConstView<double> mx, TMapWork& w) {
+  const idx n = a1.rows, ns = mx.cols;
+  w.k1 = nonzero_columns(a1, w.a1_cols.data());
+  w.k3 = nonzero_columns(a3, w.a3_cols.data());
+  const MatrixView<double> a1c(w.a1c.data(), n, w.k1), rhs(w.rhs.data(), n, w.k3 + ns);
+  for (idx c = 0; c < w.k1; ++c) std::copy_n(a1.col(w.a1_cols[c]), n, a1c.col(c));
+  for (idx c = 0; c < w.k3; ++c) std::copy_n(a3.col(w.a3_cols[c]), n, rhs.col(c));
+  for (idx c = 0; c < ns; ++c) std::copy_n(mx.col(c), n, rhs.col(w.k3 + c));
+  w.a1_of = a1.data;
+  w.a3_of = a3.data;
+  w.mx_of = mx.data;
+}
+
+bool tmap_factor(ConstView<double> a1, ConstView<double> a2, ConstView<double> phi, ConstView<double> pick,
+                 const PickForm* form, double bound, TMapWork& w, Kernels kernels) {
+  const idx n = a1.rows;
+  const MatrixView<double> m(w.m.data(), n, n);
+  if (form != nullptr) {
+    const idx nreg = phi.cols;
+    const MatrixView<double> a1phi(w.a1phi.data(), n, nreg);
+    if (w.a1_of == a1.data && a1.data != nullptr && w.k1 < n && all_finite(phi)) {
+      // A1 Phi = A1(:, nonzero) Phi(nonzero, :)
+      const MatrixView<double> phic(w.phic.data(), w.k1, nreg);
+      for (idx j = 0; j < nreg; ++j) {
+        for (idx r = 0; r < w.k1; ++r) phic(r, j) = phi(w.a1_cols[r], j);
+      }
+      matmul(ConstView<double>(w.a1c.data(), n, w.k1), phic, a1phi, kernels);
+    } else {
+      matmul(a1, phi, a1phi, kernels);
+    }
+    times_pick(a1phi, pick, *form, m, kernels);
+  } else {
+    matmul(a1, phi, m, kernels);
+  }
+  for (idx j = 0; j < n; ++j) {
+    for (idx i = 0; i < n; ++i) m(i, j) = -(a2(i, j) + m(i, j));
+  }
+  lu_factor(m, w.lu, kernels);
+  w.rcond = lu_rcond(w.lu);
+  return !(w.rcond <= bound);
+}
+
+void tmap_alm(TMapWork& w, ConstView<double> a3, ConstView<double> mx, MatrixView<double> t, MatrixView<double> r,
+              LearningNotes& notes) {
+  const idx n = a3.rows, ns = mx.cols;
+  if (w.a3_of != a3.data || w.mx_of != mx.data || a3.data == nullptr || w.k3 == n || !std::isfinite(w.lu.anorm) ||
+      std::isnan(w.rcond)) {
+    notes.note_solve(lu_solve(w.lu, a3, t));
+    notes.note_solve(lu_solve(w.lu, mx, r));
+    return;
+  }
+  // One solve on [A3(:, nonzero) Mx]; a status counts for both solves.
+  const MatrixView<double> x(w.x.data(), n, w.k3 + ns);
+  const la_int status = lu_solve(w.lu, ConstView<double>(w.rhs.data(), n, w.k3 + ns), x);
+  notes.note_solve(status);
+  notes.note_solve(status);
+  set_zero(t);
+  for (idx c = 0; c < w.k3; ++c) std::copy_n(x.col(c), n, t.col(w.a3_cols[c]));
+  for (idx c = 0; c < ns; ++c) std::copy_n(x.col(w.k3 + c), n, r.col(c));
 }
 
 // ---- the projection test and picknonzero ------------------------------------------------
@@ -465,6 +613,17 @@ bool projection_reaches(ConstView<double> w, double bound, ProjectionWork& work,
     if (moduli[i] > lambda) lambda = moduli[i];  // a NaN modulus never becomes the maximum
   }
   return lambda >= bound;
+}
+
+bool block_projection_reaches(ConstView<double> a, const idx* rows, const idx* cols, idx nreg, double bound,
+                              ProjectionWork& work, LearningNotes& notes, Kernels kernels) {
+  if (nreg < 1) return false;
+  const MatrixView<double> w(work.w.data(), nreg, nreg);
+  for (idx j = 0; j < nreg; ++j) {
+    const idx c = cols != nullptr ? cols[j] : j;
+    for (idx i = 0; i < nreg; ++i) w(i, j) = a(rows[i], c);
+  }
+  return projection_reaches(w, bound, work, notes, kernels);
 }
 
 void PickForm::read(ConstView<double> pick) {

@@ -43,15 +43,17 @@
 // skipped.
 //
 // A caller that runs many periods prepares one LearningWork (prepare_learning) and
-// calls learn_period each period: the checks of the index lists and every allocation
-// happen once, in the preparation.
+// calls learn_period each period: the checks of the index lists, every allocation
+// and the search for the zero columns of A1 and A3 happen once, in the preparation.
 //
 // How the linear algebra is carried out: each matrix that is tested and then solved
 // with (the moment matrix, the T-map matrix) is factorised once, its condition
 // estimate and its solves on the same factors; picknonzero, when it is the column
 // selection it usually is, places columns instead of multiplying; the projection
 // test is decided from norm bounds where they show the largest modulus below the
-// bound (moduli_certainly_below), by the eigenvalues otherwise; and the work goes to
+// bound (moduli_certainly_below), by the eigenvalues otherwise; the zero columns of A1
+// and A3 (the states without a lead, those without a lag) are not multiplied, and T's
+// other columns and R come from one solve (tmap_structure); and the work goes to
 // the kernels of mylib/small at orders up to 16 (LearningWork::kernels), to LAPACK and
 // the BLAS above. With Kernels::Lapack every step runs in LAPACK and the BLAS: the
 // reference, with the bits of rcondf, solve_lapack, abseig and mymatmul.
@@ -111,6 +113,12 @@ struct ProjectionWork {
 bool projection_reaches(ConstView<double> w, double bound, ProjectionWork& work, LearningNotes& notes,
                         Kernels kernels);
 
+// The projection test of a learning step on the regressor block W = A(rows, cols)
+// (nreg x nreg; cols null: W = A(rows, :), A with nreg columns), gathered into
+// work.w: projection_reaches(W, bound). With no regressors (nreg = 0), never.
+bool block_projection_reaches(ConstView<double> a, const idx* rows, const idx* cols, idx nreg, double bound,
+                              ProjectionWork& work, LearningNotes& notes, Kernels kernels);
+
 // picknonzero (nreg x nstate) as the column selection it usually is: when every
 // column c holds a single 1 and zeros, or only zeros, src[c] is the row of that 1, or
 // -1. `of` is the array it was read from (a later call with another array reads it anew).
@@ -128,6 +136,98 @@ struct PickForm {
 // (or with a NaN or Inf in A) the product (matmul).
 void times_pick(ConstView<double> a, ConstView<double> pick, const PickForm& form, MatrixView<double> c,
                 Kernels kernels);
+
+// ---- the steps of a learning period, one implementation for every learning routine ----
+
+// The T-map matrix M of a perceived law and its factors, and the structural zeros of
+// the model: the columns of A1 and A3 that are exactly zero (the states without a
+// lead, and those without a lag), found once for a run of periods (tmap_structure).
+struct TMapWork {
+  Buffer<double> a1phi;  // nstate x nreg: A1 * Phi
+  Buffer<double> m;      // nstate x nstate
+  LuFactors lu;
+  double rcond = 0.0;    // the estimate of the last tmap_factor
+
+  // What tmap_structure found, for the arrays it read (a later call with other arrays
+  // does without it).
+  const double* a1_of = nullptr;
+  const double* a3_of = nullptr;
+  const double* mx_of = nullptr;
+  Buffer<idx> a1_cols, a3_cols;  // the nonzero columns of A1 (k1) and of A3 (k3)
+  Buffer<double> a1c;            // A1(:, a1_cols), nstate x k1
+  Buffer<double> phic;           // Phi(a1_cols, :), k1 x nreg
+  Buffer<double> rhs, x;         // [A3(:, a3_cols) Mx] and M \ rhs, nstate x (k3 + nshock)
+  idx k1 = 0, k3 = 0;
+
+  void reserve(idx nstate, idx nreg, idx nshock);
+};
+
+// Finds the zero columns of A1 and A3 (every entry == 0; a NaN is not zero) and keeps
+// the nonzero ones of A1, and those of A3 beside Mx, for the products and solves of
+// the periods that follow; the work must be reserved for these dimensions. The
+// periods use it while they are given the same arrays, whose entries must not change
+// in between.
+void tmap_structure(ConstView<double> a1, ConstView<double> a3, ConstView<double> mx, TMapWork& w);
+
+// M = -(A2 + (A1 Phi) picknonzero) for a coefficient block Phi (nstate x nreg), with
+// `form` read from picknonzero (times_pick); or M = -(A2 + A1 Phi) for a Phi in full
+// state form (nstate x nstate) when form is null (pick is then not read). M is
+// factorised once (w.lu): its test and both solves of tmap_alm use the factors.
+// Returns whether M passes its test, rcond(M) > bound (a NaN estimate passes). With
+// the structure of A1 (tmap_structure) and a finite Phi, A1 Phi is A1(:, nonzero)
+// Phi(nonzero, :): the known zero terms are not multiplied.
+bool tmap_factor(ConstView<double> a1, ConstView<double> a2, ConstView<double> phi, ConstView<double> pick,
+                 const PickForm* form, double bound, TMapWork& w, Kernels kernels);
+
+// The ALM of the factorised T-map: T = M \ A3, R = M \ Mx (statuses noted). With the
+// structure of A3 and Mx (tmap_structure), a finite M and a number for its estimate,
+// one solve on [A3(:, nonzero) Mx]: T's other columns are the zeros they are.
+void tmap_alm(TMapWork& w, ConstView<double> a3, ConstView<double> mx, MatrixView<double> t, MatrixView<double> r,
+              LearningNotes& notes);
+
+// Work arrays of the shock inference and the state's move.
+struct ShockWork {
+  Buffer<double> tx, rx;         // nstate: T s, R eps
+  Buffer<double> innov, zt, zr;  // ninfer, ninfer x nstate, ninfer x nshock: the
+                                 // innovations, Z T, Z R (inferring)
+  LuFactors lu_z;                // Z R (inferring)
+  Buffer<double> tc, sc, ztc;    // T(:, nonzero), s(nonzero), Z T(:, nonzero): a T with A3's zeros
+
+  void reserve(idx nstate, idx nshock, idx ninfer);
+};
+
+// The period's shocks eps (nshock values) under the ALM T, R in force, and the state
+// they move, s_new = R eps + T s: eps = (Z R) \ (obs - (Z T) s) when `infer` (Z is
+// nshock x nstate; a singular Z R is noted), else the first nshock values of obs. The
+// work must be reserved with ninfer = nshock when inferring. With `structure` (the
+// zeros of A3 found by tmap_structure), a T whose columns are zero where A3's are,
+// and a finite s (and Z), the products with T take its nonzero columns alone. With
+// s_new null only the shocks are formed (the caller moves the state itself).
+void move_state(ConstView<double> t, ConstView<double> r, const double* s, const double* obs, ConstView<double> z,
+                bool infer, double* eps, double* s_new, ShockWork& w, LearningNotes& notes, Kernels kernels,
+                const TMapWork* structure = nullptr);
+
+// The moment update PLM_R_new = PLM_R_old + gain (z z' - PLM_R_old) (nreg x nreg, z
+// nreg regressors), factorised once (lu: its test and the solve of the learned rows).
+// Returns whether the new moment matrix passes its test, rcond > bound (a NaN
+// estimate passes; nreg = 0 passes).
+bool moments_update(ConstView<double> plm_r_old, const double* z, double gain, MatrixView<double> plm_r_new,
+                    LuFactors& lu, double bound, Kernels kernels);
+
+// Work arrays of learn_rows.
+struct RowsWork {
+  Buffer<double> pe, pnew;  // nrows x nreg: the rows' coefficients before and after
+  LearningEndoWork endo;
+
+  void reserve(idx nrows, idx nreg);
+};
+
+// The rows `rows` (nrows positions) of the coefficient block Phi (nstate x nreg),
+// learned jointly on the regressors z with dependent values ydep (nrows):
+// ls_learning_endo on the factors of the moment matrix; Phi updated in place. The
+// status of the solve is noted.
+void learn_rows(MatrixView<double> phi, const idx* rows, idx nrows, const double* ydep, const double* z, double gain,
+                const LuFactors& plm_r, RowsWork& w, LearningNotes& notes, Kernels kernels);
 
 // Index lists converted to positions counted from 0.
 struct LearningIndices {
@@ -190,41 +290,19 @@ struct LearningSepOut {
 
 enum class LearningVariant { Data, NoData };  // ls_learning_sep, ls_learning_sep_nodata
 
-// Work arrays of a shock inference: Z*T (nshock x nstate), Z*R (nshock x nshock),
-// the innovations (nshock) and the factors of Z*R.
-struct ShockInferenceWork {
-  Buffer<double> zt, zr, innov;
-  LuFactors lu;
-
-  void resize(idx nshock, idx nstate);  // sizes every array (nshock 0: none)
-};
-
-// The shocks of a period inferred from its observations through the ALM in force:
-//   eps = (Z R) \ (obs - (Z T) s)
-// Z nshock x nstate, T nstate x nstate, R nstate x nshock, s and obs their first
-// nstate and nshock values, eps nshock values; `work` sized for (nshock, nstate).
-// Z R is factorised with partial pivoting; when it is exactly singular the status of
-// the factorisation goes to `notes` (a singularSolve warning of the caller) and eps
-// holds the innovations obs - (Z T) s, the right-hand side, as every solve of the
-// learning step does.
-void infer_shocks(ConstView<double> z, ConstView<double> t, ConstView<double> r, const double* s, const double* obs,
-                  double* eps, ShockInferenceWork& work, LearningNotes& notes, Kernels kernels);
-
 // Work arrays of a run of learning periods, sized once by prepare_learning.
 struct LearningWork {
   LearningIndices ind;
   Buffer<double> phi;       // nstate x nreg coefficient block
   Buffer<double> z;         // nreg regressors
   Buffer<double> eps;       // nshock shocks
-  ShockInferenceWork infer; // the shock inference                   (inferring)
-  Buffer<double> zz;        // z*z' (nreg x nreg)
-  Buffer<double> a1phi, m;  // A1*Phi (nstate x nreg), the T-map matrix (nstate x nstate)
+  ShockWork shocks;         // the inference (Z*R_old and its factors) and the state's move
+  TMapWork tmap;            // A1*Phi, the T-map matrix and its factors
   PickForm pick;            // picknonzero as a selection
   Buffer<double> c, rs, ys, cnew;   // shock rows: nfwds, nfwds x nfwds, nfwds, nfwds
-  Buffer<double> pe, ye, pnew;      // joint rows: nfwd x nreg, nfwd, nfwd x nreg
-  Buffer<double> tx, rx;            // T_old*states_old, R_old*eps (nstate)
-  LearningEndoWork endo;
-  LuFactors lu_m, lu_r;             // the T-map matrix, the moment matrix
+  Buffer<double> ye;                // joint rows: nfwd dependent values
+  RowsWork rows;                    // joint rows: their coefficients and ls_learning_endo's work
+  LuFactors lu_r;                   // the moment matrix
   ProjectionWork proj;              // the regressor block of T_new
   LearningNotes notes;
   Kernels kernels = Kernels::Small;  // Kernels::Lapack: LAPACK and the BLAS at every order
@@ -260,7 +338,9 @@ void ls_learning_shocks2(const double* coef_old, ConstView<double> plm_r, const 
 
 // Checks the shapes of `in` and `out` and the index lists (tk::Error before anything
 // is computed), and sizes `work` from what the variant reads: the inference arrays
-// only when it infers the shocks, a block's arrays only when the block is learned.
+// only when it infers the shocks, a block's arrays only when the block is learned;
+// finds the zero columns of A1 and A3 (tmap_structure): periods given the same arrays
+// A1, A3 and Mx use them, so their entries must not change between the periods.
 void prepare_learning(LearningVariant variant, const LearningSepIn& in, const LearningSepOut& out,
                       LearningWork& work);
 

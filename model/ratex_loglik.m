@@ -361,15 +361,12 @@ function [nll, info] = loglik (args, learning, s)
   end
   if (learning && s.tmap)
     % Beliefs given: the initial law of motion is their T-map, as learning_loop's.
-    X = m.A2 + m.A1 * s.lrn.plm0;
-    rc = rcond (X);
-    if (~ (rc > 1e-14))
+    [T, R, ok, rc] = ratex_tmap (m, s.lrn.plm0);
+    if (~ ok)
       info = status ('singularModel', sprintf (['the T-map of the initial beliefs PLM0 is singular ', ...
                                                 '(A2 + A1*PLM0, reciprocal condition %.2g)'], rc), 0);
       return;
     end
-    T = X \ (-m.A3);
-    R = X \ (-m.Mx);
     moduli = abs (eig (T));
   else
     [T, R, moduli, code, kind, text] = ratex_re_solve (m.A1, m.A2, m.A3, m.Mx, s.crit, s.pencil);

@@ -11,6 +11,10 @@ namespace tk {
 
 namespace {
 
+// Up to this order small::gecon_any estimates faster than LAPACK's dgecon (whose many
+// small calls out weigh most at small orders); above it dgecon's blocked substitutions win.
+constexpr idx kOwnRcondMaxOrder = 48;
+
 void check_solve(ConstView<double> lu, ConstView<double> b, MatrixView<double> x) {
   if (b.rows != lu.rows || x.rows != b.rows || x.cols != b.cols) throw Error("lu_solve: shapes do not conform");
 }
@@ -20,8 +24,9 @@ void check_solve(ConstView<double> lu, ConstView<double> b, MatrixView<double> x
 void LuFactors::reserve(idx nmax) {
   lu.resize(checked_mul(nmax, nmax));
   ipiv.resize(nmax);
-  work.resize(checked_mul(4, nmax));
+  work.resize(checked_mul(5, nmax));
   iwork.resize(nmax);
+  isgn.resize(nmax);
 }
 
 la_int lu_factor(ConstView<double> a, LuFactors& f, Kernels kernels) {
@@ -32,6 +37,7 @@ la_int lu_factor(ConstView<double> a, LuFactors& f, Kernels kernels) {
   const MatrixView<double> lu(f.lu.data(), n, n);
   copy(a, lu);
   f.small = false;
+  f.own_rcond = false;
   f.status = 0;
   if (n == 0) {
     f.anorm = 0.0;
@@ -39,17 +45,16 @@ la_int lu_factor(ConstView<double> a, LuFactors& f, Kernels kernels) {
   }
   // The kernels take finite matrices alone: a NaN or Inf entry makes the norm NaN or
   // Inf and leaves the matrix to LAPACK, whatever its order.
-  if (small::fits(kernels, n)) {
-    f.anorm = small::norm1(lu);
-    if (std::isfinite(f.anorm)) {
-      f.small = true;
-      f.status = small::getrf(lu, f.ipiv.data());
-      return f.status;
-    }
+  // (small::norm1 sums as DLANGE does: the same norm, without the call at any order.)
+  f.anorm = kernels == Kernels::Small ? small::norm1(lu) : lapack::lange(Norm::One, lu);
+  if (small::fits(kernels, n) && std::isfinite(f.anorm)) {
+    f.small = true;
+    f.status = small::getrf(lu, f.ipiv.data());
+    return f.status;
   }
   // getrf's status (a zero pivot) is kept: gecon estimates a singular U as rcond = 0
   // and a solve on such factors is refused.
-  f.anorm = lapack::lange(Norm::One, lu);
+  f.own_rcond = kernels == Kernels::Small && n <= kOwnRcondMaxOrder && std::isfinite(f.anorm);
   f.status = lapack::getrf(lu, f.ipiv.data());
   return f.status;
 }
@@ -57,6 +62,7 @@ la_int lu_factor(ConstView<double> a, LuFactors& f, Kernels kernels) {
 double lu_rcond(LuFactors& f) {
   if (f.n == 0) return 1.0;  // an empty matrix is perfectly conditioned; LAPACK is not asked
   if (f.small) return small::gecon(f.factors(), f.anorm, f.work.data());
+  if (f.own_rcond) return small::gecon_any(f.factors(), f.anorm, f.work.data(), f.isgn.data());
   // gecon's status (newer LAPACK versions: anorm or the estimate not finite) needs no
   // action of its own: a NaN or Inf anorm gives rcond NaN or 0, which every caller
   // compares with its bound.

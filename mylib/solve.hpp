@@ -29,12 +29,14 @@ la_int solve_lapack_c(ConstView<cplx> a, ConstView<cplx> b, MatrixView<cplx> x, 
 struct LuFactors {
   Buffer<double> lu;     // n x n: L below the diagonal (unit diagonal), U on and above
   Buffer<la_int> ipiv;   // n pivots, counted from 1
-  Buffer<double> work;   // 4n: the condition estimate's
+  Buffer<double> work;   // 5n: the condition estimate's
   Buffer<la_int> iwork;  // n: LAPACK's condition estimate's
   idx n = 0;
   double anorm = 0.0;    // the 1-norm of A
   la_int status = 0;     // 0, or the first i (from 1) with U(i,i) exactly zero
   bool small = false;    // made by the kernels of mylib/small (else by LAPACK)
+  bool own_rcond = false;  // made by LAPACK for the kernels: the estimate by small::gecon_any
+  Buffer<int> isgn;      // n: the estimate's signs (small::gecon_any)
 
   void reserve(idx nmax);
   ConstView<double> factors() const { return ConstView<double>(lu.data(), n, n); }
@@ -44,6 +46,9 @@ using RcondWork = LuFactors;
 // Copies A (square), takes its 1-norm and factors it: by the kernels of mylib/small
 // when small::fits(kernels, n) and every entry of A is finite, else by LAPACK
 // (dlange, dgetrf). Returns the status. A zero pivot does not stop the factorisation.
+// With Kernels::Small, factors of a finite A that LAPACK made at orders above
+// kMaxOrder, up to 48, take their condition estimate from small::gecon_any, DGECON's
+// estimator without its many small calls out (the estimate up to rounding).
 la_int lu_factor(ConstView<double> a, LuFactors& f, Kernels kernels = Kernels::Lapack);
 
 // The estimate of the reciprocal condition number in the 1-norm (dgecon's estimator,

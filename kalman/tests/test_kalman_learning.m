@@ -6,12 +6,17 @@
 
 % SPDX-License-Identifier: BSD-3-Clause
 
-%!function a = kl_model (n, ns, nreg, ntime, seed)
+%!function a = kl_model (n, ns, nreg, ntime, seed, structural)
 %!  % A random stable model whose T-map is well conditioned, data simulated from it,
 %!  % and learning on the first nreg states (rows nreg+1.. learned jointly, the first
-%!  % min(ns, nreg) as shock rows).
+%!  % min(ns, nreg) as shock rows). Structural: the zero columns of A1 (the shock
+%!  % states have no lead) and of A3 (only the regressors have a lag).
 %!  randn ("seed", seed); rand ("seed", seed);
-%!  A1 = 0.1 * randn (n); A2 = -eye (n); A3 = randn (n); A3 = 0.5 * A3 / max (abs (eig (A3)));
+%!  A1 = 0.1 * randn (n); A2 = -eye (n); A3 = randn (n);
+%!  if (nargin > 5 && structural)
+%!    A1(:, 1:min (ns, nreg)) = 0;  A3(:, nreg+1:end) = 0;
+%!  endif
+%!  A3 = 0.5 * A3 / max (abs (eig (A3)));
 %!  Mx = randn (n, ns);
 %!  tnz = (1:nreg)' + 0.5; pick = eye (n)(1:nreg, :);
 %!  PLM0 = zeros (n); PLM0(:, 1:nreg) = A3(:, 1:nreg);
@@ -81,6 +86,19 @@
 %!     assert (abs (r(1) - Lm) <= 1e-9 * (1 + abs (Lm)) && r(2) == nm, "n=%d ns=%d nreg=%d variant %d: %.15g %d vs %.15g %d", ...
 %!             sz(1:3), variant, r, Lm, nm);
 %!   endfor
+%! endfor
+
+%!test  # the zero columns of a structural A1 and A3, at orders of the small kernels and above, against the m-code
+%! % (gain 0.3 rejects some periods. At 40 states with 7 observables these models'
+%! % learning state, driven by the inferred shocks, follows an explosive recursion that
+%! % magnifies any rounding: the orders here stay below.)
+%! for sz = [6 2 3 40 0.02; 6 2 3 40 0.3; 12 3 4 40 0.02; 12 3 4 40 0.3; 20 4 6 40 0.02; 20 4 6 40 0.3]'
+%!   a = kl_model (sz(1), sz(2), sz(3), sz(4), 20 + sum (sz(1:4)), true);
+%!   a{16} = sz(5);
+%!   r = two (@kalman_learning, a);
+%!   [Lm, nm] = ref_kalman_learning (a{:});
+%!   assert (abs (r(1) - Lm) <= 1e-9 * (1 + abs (Lm)) && r(2) == nm, "n=%d ns=%d nreg=%d gain %g: %.15g %d vs %.15g %d", ...
+%!           sz([1:3 5]), r, Lm, nm);
 %! endfor
 
 %!test  # periods rejected by the moment matrix and the projection facility among accepted ones

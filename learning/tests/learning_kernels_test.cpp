@@ -248,7 +248,7 @@ TEST_F(LearningKernels, FlagsOfEveryPeriodOfALongRun) {
     lt::run(Variant::Nodata, m, 0.02, 0.0, fwd, fwds, ol, &wl);
     ASSERT_EQ(os.rejected, ol.rejected) << "period " << p;
     // the solves' rounding magnified by the conditions of the moment and T-map matrices
-    const double tol = 1e-12 + 1e-14 * (1.0 / tk::lu_rcond(wl.lu_r) + 1.0 / tk::lu_rcond(wl.lu_m));
+    const double tol = 1e-12 + 1e-14 * (1.0 / tk::lu_rcond(wl.lu_r) + 1.0 / tk::lu_rcond(wl.tmap.lu));
     ASSERT_TRUE(close(os.plm, ol.plm, tol)) << "period " << p;
     ASSERT_TRUE(close(os.t, ol.t, tol)) << "period " << p;
     ASSERT_TRUE(close(os.r, ol.r, tol)) << "period " << p;

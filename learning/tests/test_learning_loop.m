@@ -56,6 +56,17 @@
 %!endfunction
 
 %!test
+%! % zero columns in A1 and A3 (states without a lead, without a lag), at orders of the
+%! % small kernels and above
+%! for c = {8, 2, [1 2 3], [4:8], [1 2]; 20, 4, 1:6, 7:20, 1:4}'
+%!   [n, k, reg, fwd, fwds] = c{:};
+%!   m = lmodel (n + 3, n, k, reg, 0.5);
+%!   m.A1(:, 1:2:n) = 0;  m.A3(:, setdiff (1:n, reg)) = 0;
+%!   args = {m.A1, m.A2, m.A3, zeros(n, k), m.Z, 0.05, m.reg, m.pick, m.s, m.PLM, m.PLM_R, 7, 40, fwd, fwds, [1 n+2 n*n]};
+%!   check_against_ref (args);
+%! endfor
+
+%!test
 %! % stable models (all periods kept), near-explosive ones (every period flagged and
 %! % discarded), constant and decreasing gains, several block layouts
 %! cases = {6, 2, [1 2 4], [5 6], [1 2], 0.5,   0.05;

@@ -54,6 +54,17 @@
 %!   endfor
 %! endfor
 
+%!test  # zero columns in A1 and A3 (states without a lead, without a lag), at orders of the small kernels and above
+%! for sz = [6 2 3; 12 3 4; 20 4 6]'
+%!   [n, ns, nreg] = deal (sz(1), sz(2), sz(3));
+%!   m = lmodel (n, ns, nreg, 40 + sum (sz));
+%!   m.A1(:, 1:2:n) = 0;  m.A3(:, setdiff (1:n, fix (m.tnz))) = 0;
+%!   for infer = [1 0]
+%!     a = largs (m, 0.05, ns, infer);
+%!     check_same (run6 (@learning_ls, a), run6 (@ref_ls_learning, a), sprintf ("zero columns, n=%d infer=%g", n, infer));
+%!   endfor
+%! endfor
+
 %!test  # a learning run threaded through the periods, each guard rejecting some periods
 %! n = 8; ns = 3; nreg = 4;
 %! m = lmodel (n, ns, nreg, 42);

@@ -13,12 +13,9 @@ function [T, R] = ratex_alm (fname, m, plm)
   if (~ (isnumeric (plm) && isreal (plm) && isequal (size (plm), [n, n]) && all (isfinite (plm(:)))))
     error (sprintf ('ratexmex:%s:badInput', fname), '%s: "PLM" must be a real finite %d by %d matrix', fname, n, n);
   end
-  M = -(m.A2 + m.A1 * double (plm));
-  rc = rcond (M);
-  if (~ (rc > 1e-14))
+  [T, R, ok, rc] = ratex_tmap (m, double (plm));
+  if (~ ok)
     error (sprintf ('ratexmex:%s:badInput', fname), ...
            '%s: the T-map of "PLM" is singular (A2 + A1*PLM has reciprocal condition %.2g)', fname, rc);
   end
-  T = M \ m.A3;
-  R = M \ m.Mx;
 end

@@ -499,6 +499,33 @@ template <int N>
   }
 }
 
+// DLATRS's growth bounds with max|x_i| = 1, for the factors of order n and their
+// column norms: the unit triangles (either direction), U x = b upwards and U' x = b
+// downwards.
+void growth_bounds(ConstView<double> f, const double* cnorm_l, const double* cnorm_u, double& grow_l,
+                   double& grow_u, double& grow_ut) {
+  constexpr double kSmlnum = kSafeMin / kPrecision;
+  const idx n = f.rows;
+  double q = 1.0;
+  for (idx j = 0; j < n; ++j) q = q * (1.0 / (1.0 + cnorm_l[j]));
+  grow_l = q;
+  double grow = 1.0, xbnd = 1.0;
+  for (idx j = n - 1; j >= 0; --j) {
+    const double tjj = std::fabs(f(j, j));
+    xbnd = std::min(xbnd, std::min(1.0, tjj) * grow);
+    grow = tjj + cnorm_u[j] >= kSmlnum ? grow * (tjj / (tjj + cnorm_u[j])) : 0.0;
+  }
+  grow_u = xbnd;
+  grow = 1.0, xbnd = 1.0;
+  for (idx j = 0; j < n; ++j) {
+    const double xj = 1.0 + cnorm_u[j];
+    grow = std::min(grow, xbnd / xj);
+    const double tjj = std::fabs(f(j, j));
+    if (xj > tjj) xbnd = xbnd * (tjj / xj);
+  }
+  grow_ut = std::min(grow, xbnd);
+}
+
 // The four solves of the estimate when DLATRS would take them unscaled (no column
 // norm above its bignum, the growth bound above its threshold): DTRSV's substitutions,
 // each element's updates in DTRSV's order; U's diagonal enters by its reciprocals,
@@ -522,29 +549,8 @@ struct EstimateSolves {
 
   [[gnu::always_inline]] EstimateSolves(ConstView<double> f, double* cl, double* cu)
       : lu(f), a(f.data), cnorm_l(cl), cnorm_u(cu) {
-    const idx n = N;
     TK_UNROLL for (int j = 0; j < N; ++j) inv[j] = 1.0 / a[j + j * N];
-    // DLATRS's loops with max|x_i| = 1: the unit triangles (either direction) ...
-    double q = 1.0;
-    for (idx j = 0; j < n; ++j) q = q * (1.0 / (1.0 + cnorm_l[j]));
-    grow_l = q;
-    // ... U x = b, upwards ...
-    double grow = 1.0, xbnd = 1.0;
-    for (idx j = n - 1; j >= 0; --j) {
-      const double tjj = std::fabs(f(j, j));
-      xbnd = std::min(xbnd, std::min(1.0, tjj) * grow);
-      grow = tjj + cnorm_u[j] >= kSmlnum ? grow * (tjj / (tjj + cnorm_u[j])) : 0.0;
-    }
-    grow_u = xbnd;
-    // ... and U' x = b, downwards.
-    grow = 1.0, xbnd = 1.0;
-    for (idx j = 0; j < n; ++j) {
-      const double xj = 1.0 + cnorm_u[j];
-      grow = std::min(grow, xbnd / xj);
-      const double tjj = std::fabs(f(j, j));
-      if (xj > tjj) xbnd = xbnd * (tjj / xj);
-    }
-    grow_ut = std::min(grow, xbnd);
+    growth_bounds(f, cnorm_l, cnorm_u, grow_l, grow_u, grow_ut);
   }
 
   // Whether DLATRS would solve unscaled for this x and bound.
@@ -615,11 +621,99 @@ struct EstimateSolves {
   }
 };
 
+// The solves of EstimateSolves at any order n (inv: n doubles of the caller's): the
+// same bounds, taken once, and DLATRS where they do not show the plain substitution
+// safe; the plain substitutions run in place, the transposed ones with their dot
+// products in four partial sums (the estimate is LAPACK's up to rounding).
+struct EstimateSolvesAny {
+  ConstView<double> lu;
+  const double* a;
+  idx n;
+  double* cnorm_l;
+  double* cnorm_u;
+  double* inv;
+  double grow_l = 0.0, grow_u = 0.0, grow_ut = 0.0;
+
+  static constexpr double kSmlnum = kSafeMin / kPrecision;
+  static constexpr double kRoom = 0x1p10;
+
+  EstimateSolvesAny(ConstView<double> f, double* cl, double* cu, double* iv)
+      : lu(f), a(f.data), n(f.rows), cnorm_l(cl), cnorm_u(cu), inv(iv) {
+    for (idx j = 0; j < n; ++j) inv[j] = 1.0 / a[j + j * n];
+    growth_bounds(f, cnorm_l, cnorm_u, grow_l, grow_u, grow_ut);
+  }
+
+  [[gnu::always_inline]] bool plain(const double* x, double bound, bool unit) const {
+    double xmax = 0.0;
+    for (idx i = 0; i < n; ++i) xmax = std::max(xmax, std::fabs(x[i]));
+    return bound > kRoom * kSmlnum * (unit ? std::max(1.0, xmax) : std::max(xmax, kSmlnum));
+  }
+
+  // a[lo..hi) . x[lo..hi) in four partial sums
+  [[gnu::always_inline]] static double dot(const double* a, const double* x, idx lo, idx hi) {
+    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+    idx i = lo;
+    for (; i + 4 <= hi; i += 4) {
+      s0 += a[i] * x[i];
+      s1 += a[i + 1] * x[i + 1];
+      s2 += a[i + 2] * x[i + 2];
+      s3 += a[i + 3] * x[i + 3];
+    }
+    for (; i < hi; ++i) s0 += a[i] * x[i];
+    return (s0 + s1) + (s2 + s3);
+  }
+
+  double solve(int kase, double* x) const;
+};
+
+// (compiled for several instruction sets: its loops are the estimate's work)
+TK_VECTOR_CLONES
+double estimate_solve_any(const EstimateSolvesAny& e, int kase, double* x) {
+  const idx n = e.n;
+  const double* a = e.a;
+  const double* inv = e.inv;
+  double sl = 1.0, su = 1.0;
+  if (kase == 1) {
+    if (e.plain(x, e.grow_l, true)) {
+      for (idx j = 0; j < n; ++j) {
+        const double t = x[j];
+        const double* aj = a + j * n;
+        for (idx i = j + 1; i < n; ++i) x[i] -= t * aj[i];
+      }
+    } else {
+      sl = latrs({false, true, false}, true, e.lu, x, e.cnorm_l);
+    }
+    if (e.plain(x, e.grow_u, false)) {
+      for (idx j = n - 1; j >= 0; --j) {
+        const double t = x[j] * inv[j];
+        x[j] = t;
+        const double* aj = a + j * n;
+        for (idx i = 0; i < j; ++i) x[i] -= t * aj[i];
+      }
+    } else {
+      su = latrs({true, true, true}, true, e.lu, x, e.cnorm_u);
+    }
+  } else {
+    if (e.plain(x, e.grow_ut, false)) {
+      for (idx j = 0; j < n; ++j) x[j] = (x[j] - EstimateSolvesAny::dot(a + j * n, x, 0, j)) * inv[j];
+    } else {
+      su = latrs({true, false, true}, true, e.lu, x, e.cnorm_u);
+    }
+    if (e.plain(x, e.grow_l, true)) {
+      for (idx j = n - 1; j >= 0; --j) x[j] = x[j] - EstimateSolvesAny::dot(a + j * n, x, j + 1, n);
+    } else {
+      sl = latrs({false, false, false}, true, e.lu, x, e.cnorm_l);
+    }
+  }
+  return sl * su;
+}
+
+double EstimateSolvesAny::solve(int kase, double* x) const { return estimate_solve_any(*this, kase, x); }
+
 // DGECON's loop: Higham's estimator, each product with A^-1 or A^-T by `solve`
 // (returning DLATRS's scales).
 template <class Solve>
-[[gnu::always_inline]] inline double estimate(idx n, double anorm, double* work, Solve&& solve) {
-  int isgn[kMaxOrder];
+[[gnu::always_inline]] inline double estimate(idx n, double anorm, double* work, int* isgn, Solve&& solve) {
   double* x = work;
   NormEstimate est{n, work + n, x, isgn};
   for (;;) {
@@ -639,7 +733,8 @@ template <int N>
 [[gnu::noinline]] double gecon_fixed(ConstView<double> lu, double anorm, double* work, double* cnorm_l,
                                                  double* cnorm_u) {
   const EstimateSolves<N> plain(lu, cnorm_l, cnorm_u);
-  return estimate(lu.rows, anorm, work, [&](int kase, double* x) { return plain.solve(kase, x); });
+  int isgn[N];
+  return estimate(lu.rows, anorm, work, isgn, [&](int kase, double* x) { return plain.solve(kase, x); });
 }
 
 // Every order of the kernels, 1..kMaxOrder, for a switch with one case per order.
@@ -717,31 +812,47 @@ double norm1(ConstView<double> a) {
   return value;
 }
 
+namespace {
+
+// The off-diagonal column norms of L and U (work + 2n, work + 3n), as DLATRS's first
+// calls take them; whether one is above DLATRS's bignum.
+bool column_norms(ConstView<double> lu, double* cnorm_l, double* cnorm_u) {
+  const idx n = lu.rows;
+  for (idx j = 0; j < n; ++j) {
+    cnorm_u[j] = asum(lu.col(j), j);
+    cnorm_l[j] = asum(lu.col(j) + j + 1, n - j - 1);
+  }
+  const double bignum = kPrecision / kSafeMin;
+  return cnorm_l[iamax(cnorm_l, n)] > bignum || cnorm_u[iamax(cnorm_u, n)] > bignum;
+}
+
+// DGECON's loop with every product by DLATRS's scaled substitutions.
+double gecon_scaled(ConstView<double> lu, double anorm, double* work, int* isgn, double* cnorm_l, double* cnorm_u) {
+  return estimate(lu.rows, anorm, work, isgn, [&](int kase, double* x) {
+    if (kase == 1) {  // x <- U^-1 L^-1 x
+      const double sl = latrs({false, true, false}, true, lu, x, cnorm_l);
+      return sl * latrs({true, true, true}, true, lu, x, cnorm_u);
+    }
+    // x <- L^-T U^-T x
+    const double su = latrs({true, false, true}, true, lu, x, cnorm_u);
+    return su * latrs({false, false, false}, true, lu, x, cnorm_l);
+  });
+}
+
+}  // namespace
+
 double gecon(ConstView<double> lu, double anorm, double* work) {
   need_square(lu, "small::gecon");
   const idx n = lu.rows;
   if (n == 0) return 1.0;
   if (anorm == 0.0) return 0.0;
   if (std::isnan(anorm)) return anorm;
-  // The 1-norms of the off-diagonal parts of the columns, as DLATRS's first calls take them.
   double* cnorm_l = work + 2 * n;
   double* cnorm_u = work + 3 * n;
-  for (idx j = 0; j < n; ++j) {
-    cnorm_u[j] = asum(lu.col(j), j);
-    cnorm_l[j] = asum(lu.col(j) + j + 1, n - j - 1);
-  }
   // A column norm above DLATRS's bignum: its scaled solves throughout.
-  const double bignum = kPrecision / kSafeMin;
-  if (cnorm_l[iamax(cnorm_l, n)] > bignum || cnorm_u[iamax(cnorm_u, n)] > bignum) {
-    return estimate(n, anorm, work, [&](int kase, double* x) {
-      if (kase == 1) {  // x <- U^-1 L^-1 x
-        const double sl = latrs({false, true, false}, true, lu, x, cnorm_l);
-        return sl * latrs({true, true, true}, true, lu, x, cnorm_u);
-      }
-      // x <- L^-T U^-T x
-      const double su = latrs({true, false, true}, true, lu, x, cnorm_u);
-      return su * latrs({false, false, false}, true, lu, x, cnorm_l);
-    });
+  if (column_norms(lu, cnorm_l, cnorm_u)) {
+    int isgn[kMaxOrder];
+    return gecon_scaled(lu, anorm, work, isgn, cnorm_l, cnorm_u);
   }
   switch (n) {
 #define TK_CASE(N) \
@@ -751,6 +862,20 @@ double gecon(ConstView<double> lu, double anorm, double* work) {
 #undef TK_CASE
   }
   return 0.0;
+}
+
+double gecon_any(ConstView<double> lu, double anorm, double* work, int* isgn) {
+  if (lu.rows != lu.cols) throw Error("small::gecon_any: the factors must be square");
+  const idx n = lu.rows;
+  if (n == 0) return 1.0;
+  if (anorm == 0.0) return 0.0;
+  if (std::isnan(anorm)) return anorm;
+  if (n > 1 && lu.ld != n) throw Error("small::gecon_any: the factors must be contiguous");
+  double* cnorm_l = work + 2 * n;
+  double* cnorm_u = work + 3 * n;
+  if (column_norms(lu, cnorm_l, cnorm_u)) return gecon_scaled(lu, anorm, work, isgn, cnorm_l, cnorm_u);
+  const EstimateSolvesAny plain(lu, cnorm_l, cnorm_u, work + 4 * n);
+  return estimate(n, anorm, work, isgn, [&](int kase, double* x) { return plain.solve(kase, x); });
 }
 
 }  // namespace tk::small

@@ -35,4 +35,11 @@ double norm1(ConstView<double> a);
 // work: 4n doubles. n = 0 gives 1; anorm = 0 gives 0; a NaN anorm gives NaN.
 double gecon(ConstView<double> lu, double anorm, double* work);
 
+// The same estimate for factors of any order (of getrf, or of LAPACK's dgetrf above
+// kMaxOrder), on the caller's thread without calls out: every product with A^-1 by
+// DLATRS's scaled substitutions where its bounds, taken once for the matrix, do not
+// show the plain ones safe (the plain ones sum in another order: the estimate is
+// LAPACK's up to rounding). The factors contiguous; work: 5n doubles; isgn: n ints.
+double gecon_any(ConstView<double> lu, double anorm, double* work, int* isgn);
+
 }  // namespace tk::small

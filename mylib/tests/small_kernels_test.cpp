@@ -121,8 +121,21 @@ double lu_residual(const tk::LuFactors& f, const Matrix<double>& a) {
   return r == 0.0 ? 0.0 : r / max_abs(a);
 }
 
+// Two condition estimates of one matrix that differ by rounding: relatively by about
+// n u / rcond, and the same decisions at the bounds of the learning tests.
+void expect_same_estimate(double rs, double rl, idx n, const std::string& what) {
+  const double tol = 1e-12 + 64.0 * n * kU / std::max(rl, 1e-300);
+  if (rl == 0.0 || rs == 0.0) {
+    EXPECT_EQ(rs, rl) << what;
+  } else {
+    EXPECT_LE(std::fabs(rs / rl - 1.0), tol) << what << ": rcond " << rs << " against " << rl;
+  }
+  for (double b : {1e-14, 9.9999998245167e-15}) {
+    EXPECT_EQ(rs <= b, rl <= b) << what << ": the decisions at " << b << " differ";
+  }
+}
+
 TEST_F(SmallKernels, FactorsSolvesAndEstimatesAgreeWithLapack) {
-  const double bounds[] = {1e-14, 9.9999998245167e-15};
   for (idx n = 1; n <= 16; ++n) {
     for (const Square& sq : squares(n, 100 + static_cast<unsigned>(n))) {
       const std::string what = std::string(sq.kind) + ", n = " + std::to_string(n);
@@ -137,16 +150,10 @@ TEST_F(SmallKernels, FactorsSolvesAndEstimatesAgreeWithLapack) {
         EXPECT_GT(ss, 0) << what;
       }
       EXPECT_LE(lu_residual(fs, sq.a), 8.0 * n * kU * n) << what << ": P L U differs from A";
-      const double rs = tk::lu_rcond(fs), rl = tk::lu_rcond(fl);
       // the same estimator on factors that differ by rounding: the estimates differ by
       // about n u / rcond relatively (the factors' perturbation magnified by the condition)
-      const double tol = 1e-12 + 64.0 * n * kU / std::max(rl, 1e-300);
-      if (rl == 0.0 || rs == 0.0) {
-        EXPECT_EQ(rs, rl) << what;
-      } else {
-        EXPECT_LE(std::fabs(rs / rl - 1.0), tol) << what << ": rcond " << rs << " against " << rl;
-      }
-      for (double b : bounds) EXPECT_EQ(rs <= b, rl <= b) << what << ": the decisions at " << b << " differ";
+      const double rs = tk::lu_rcond(fs), rl = tk::lu_rcond(fl);
+      expect_same_estimate(rs, rl, n, what);
       if (ss != 0 || sl != 0 || rl < 1e-12) continue;
       // solves: the two solutions agree to the condition number times rounding
       std::mt19937 g(7);
@@ -158,6 +165,29 @@ TEST_F(SmallKernels, FactorsSolvesAndEstimatesAgreeWithLapack) {
       for (idx k = 0; k < xs.size(); ++k) {
         ASSERT_NEAR(xs.data()[k], xl.data()[k], xtol) << what << ": the solutions differ at " << k;
       }
+    }
+  }
+}
+
+// Above order 16 the kernels leave the factors to LAPACK and, up to order 48, estimate
+// the condition on them without LAPACK (small::gecon_any): the estimate of dgecon on the
+// same factors up to rounding, the same decisions at the learning bounds; the 1-norm
+// (small::norm1 at every order) is dlange's to the bit.
+TEST_F(SmallKernels, EstimatesAboveOrder16AgreeWithDgecon) {
+  for (idx n : {17, 24, 40, 48, 49}) {
+    for (const Square& sq : squares(n, 300 + static_cast<unsigned>(n))) {
+      const std::string what = std::string(sq.kind) + ", n = " + std::to_string(n);
+      tk::LuFactors fs, fl;
+      tk::lu_factor(sq.a, fs, Kernels::Small);
+      tk::lu_factor(sq.a, fl, Kernels::Lapack);
+      ASSERT_FALSE(fs.small) << what;
+      EXPECT_EQ(fs.own_rcond, n <= 48) << what;
+      EXPECT_EQ(fs.anorm, fl.anorm) << what << ": the 1-norms differ";
+      ASSERT_EQ(fs.lu.size(), fl.lu.size());
+      EXPECT_TRUE(std::equal(fs.lu.data(), fs.lu.data() + fs.lu.size(), fl.lu.data())) << what << ": the factors differ";
+      const double rs = tk::lu_rcond(fs), rl = tk::lu_rcond(fl);
+      EXPECT_EQ(rl, tk::rcondf(sq.a)) << what;
+      expect_same_estimate(rs, rl, n, what);
     }
   }
 }
