@@ -227,7 +227,7 @@ function varargout = dynare_example (outdir, varargin)
   title ('The likelihood under learning over the gain (the other parameters at their RE estimates)');
   hl = legend ('under learning (kalman_learning_loop)', 'lagged timing (kalman_learning)', ...
                'rational expectations', 'true gain', ...
-               'maximum-likelihood gain', 'location', 'north');
+               'maximum-likelihood gain', 'location', 'northwest');
   set (hl, 'interpreter', 'none');
   subplot (2, 1, 2);
   bar (gains, rej, 0.6, 'facecolor', [0.8 0.3 0.3]);
