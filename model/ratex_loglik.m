@@ -524,8 +524,8 @@ function [nll, info] = evaluate (args, learning, s)
         return;
       end
       if (s.economy && ~ s.tmap)
-        % the economy's first law is the T-map of the folded beliefs: the RE
-        % law on its stationary distribution, another matrix off it
+        % the economy's first law is the T-map of the folded beliefs, as
+        % learning_loop computes it: the RE law on its stationary distribution
         To = X \ (-m.A3(:, o));
         Ro = X \ (-m.Mx);
       end
@@ -719,31 +719,47 @@ end
 %! ## law R(t) of the beliefs in force (the T-map of those after period t-1):
 %! ##   sum over t >= 2 of  log (2*pi) + log |det R(t)| + e(t)'*e(t)/2   (Z a permutation),
 %! ## flagged periods (their updates discarded) included. Under "lagged" the law acts a
-%! ## period later: another likelihood.
+%! ## period later: another likelihood. Period 1 adds the density of x(1) under the
+%! ## unconditional distribution of the first law, the T-map of the initial beliefs (the
+%! ## RE law, or beliefs of one's own: c expected at 0 next period, in both functions).
 %! th = 0.8;  ntime = 300;  flagged = 0;
-%! for c = {{"a", "c"}, 0.02, 1; {"c", "a"}, 0.02, 1; {"a", "c"}, 0.1, 2; {"c", "a"}, 0, 3; {"c", "a"}, 0.4, 5; ...
-%!          {"a", "c"}, 0.25, 7}'
-%!   [order, gain, seed] = deal (c{:});
+%! for c = {{"a", "c"}, 0.02, 1, false; {"c", "a"}, 0.02, 1, false; {"a", "c"}, 0.1, 2, false; ...
+%!          {"c", "a"}, 0, 3, false; {"c", "a"}, 0.4, 5, false; {"a", "c"}, 0.25, 7, false; ...
+%!          {"c", "a"}, 0.05, 8, true; {"a", "c"}, 0, 9, true}'
+%!   [order, gain, seed, own] = deal (c{:});
 %!   m = both_shocked (th, order);
 %!   lrn = ratex_learning (m, "Learned", {"c"}, "LearnedShocks", {"a"});   # regressors a and c
-%!   sim = ratex_simulate_learning (lrn, ntime, "Gain", gain, "Seed", seed, "MeasurementError", false);
-%!   [~, rc] = ismember (sim.record, m.var_names);
 %!   plm = lrn.PLM0;
+%!   beliefs = {};
+%!   if (own)
+%!     plm(strcmp (m.var_names, "c"), :) = 0;
+%!     beliefs = {"PLM0", plm, "PLM_R0", lrn.PLM_R0};
+%!   endif
+%!   sim = ratex_simulate_learning (lrn, ntime, "Gain", gain, "Seed", seed, "MeasurementError", false, beliefs{:});
+%!   [~, rc] = ismember (sim.record, m.var_names);
+%!   M = -(m.A2 + m.A1 * plm);
+%!   T0 = M \ m.A3;  R0 = M \ m.Mx;
+%!   P0 = reshape ((eye (4) - kron (T0, T0)) \ reshape (R0 * R0', [], 1), 2, 2);
+%!   x1 = sim.x(1, :)';
+%!   L1x = log (2 * pi) + 0.5 * log (det (P0)) + 0.5 * x1' * (P0 \ x1);
 %!   Lx = 0;
 %!   for t = 2:ntime
 %!     plm(sub2ind ([2 2], rc(:, 1), rc(:, 2))) = sim.path(t - 1, :);
 %!     R = (-(m.A2 + m.A1 * plm)) \ m.Mx;
 %!     Lx += log (2 * pi) + log (abs (det (R))) + 0.5 * sim.e(t, :) * sim.e(t, :)';
 %!   endfor
-%!   f = ratex_loglik (@(t) both_shocked (t, order), th, sim.y, "Learning", lrn, "FirstPeriod", 2);
+%!   f = ratex_loglik (@(t) both_shocked (t, order), th, sim.y, "Learning", lrn, "FirstPeriod", 2, beliefs{:});
 %!   [L, info] = f (th, gain);
 %!   assert (info.status, "ok");
 %!   assert (abs (L - Lx) <= 1e-11 * abs (Lx), "%s first, gain %g: %.15g vs %.15g", order{1}, gain, L, Lx);
 %!   assert (info.nrejected, sim.nflagged);
 %!   assert (info.timing, "economy");
+%!   f1 = ratex_loglik (@(t) both_shocked (t, order), th, sim.y, "Learning", lrn, beliefs{:});
+%!   assert (abs (f1 (th, gain) - L - L1x) <= 1e-11 * abs (Lx));
 %!   flagged += sim.nflagged;
 %!   if (gain > 0)
-%!     g = ratex_loglik (@(t) both_shocked (t, order), th, sim.y, "Learning", lrn, "FirstPeriod", 2, "Timing", "lagged");
+%!     g = ratex_loglik (@(t) both_shocked (t, order), th, sim.y, "Learning", lrn, "FirstPeriod", 2, ...
+%!                       "Timing", "lagged", beliefs{:});
 %!     assert (abs (g (th, gain) - Lx) > 1e-4 * abs (Lx));
 %!   endif
 %! endfor
