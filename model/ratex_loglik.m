@@ -35,29 +35,31 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %
 %   Timing of the learned law ("Timing"). By default ("economy") the
 %   likelihood is that of the economy ratex_simulate_learning (learning_loop)
-%   simulates: each period the measurement update, then the learning period
-%   on the shocks inferred from the data (updates that learning_loop flags
-%   are discarded and counted in info.nrejected), then the prediction of the
-%   next period with the law just learned. The learning state starts at 0,
-%   the economy's initial state when ratex_simulate_learning runs with its
-%   default "X0" (zeros); the filter starts from the unconditional
-%   distribution, as under RE, so that gain 0 gives the RE likelihood. With
-%   every state observed and no measurement error the first period reveals the
-%   state, and the likelihood of the periods after it ("FirstPeriod", 2) is
-%   the exact likelihood of the economy's shocks. "lagged" runs kalman_learning
-%   instead, where the law learned in period t first acts in the prediction at
-%   the end of period t+1, a period later than in the economy (its own
-%   learning rules: the projection bound 0.999, an update with an
-%   ill-conditioned T-map kept out uncounted; see help kalman_learning). On
-%   data of learning_loop's economy the two differ in their gain estimates
-%   (bench/bench_learning_timing_mc.m: the New Keynesian economy of
-%   demo/nk_learning_study.m, output and inflation observed with
-%   measurement-error variance 1e-6, 96 data sets of 1500 periods, maximum
-%   likelihood over the gain by a grid on [0, 0.15] and fminbnd; mean +-
-%   standard error): at a true gain of 0.05, 0.0499 +- 0.0002 in the
-%   economy's timing and 0.0477 +- 0.0004 lagged; at 0.02 over 6000 periods
-%   (194 data sets), 0.0200 +- 0.0001 and 0.0197 +- 0.0001; at 0.02 over 1500
-%   periods, 0.0204 and 0.0203 +- 0.0002; at 0.005, 0.0051 under both.
+%   simulates: each period the measurement update, then learning_loop's
+%   learning period on the shocks inferred from the data (an update it flags,
+%   for an ill-conditioned moment matrix or T-map or a root of modulus >=
+%   0.99 in the regressors' block, is discarded and counted in
+%   info.nrejected), then the prediction of the next period with the law just
+%   learned. The learning state starts at 0, the economy's initial state when
+%   ratex_simulate_learning runs with its default "X0" (zeros); the filter
+%   starts from the unconditional distribution, as under RE, so that gain 0
+%   gives the RE likelihood. With every state observed and no measurement
+%   error the first period reveals the state, and the likelihood of the
+%   periods after it ("FirstPeriod", 2) is the exact likelihood of the
+%   economy's shocks. "lagged" runs kalman_learning instead, where the law
+%   learned in period t first acts in the prediction at the end of period
+%   t+1, a period later than in the economy (with its own learning rules: the
+%   projection bound 0.999, an update with an ill-conditioned T-map kept out
+%   uncounted; see help kalman_learning). Maximum-likelihood estimates of the
+%   gain on data of learning_loop's economy (bench/bench_learning_timing_mc.m:
+%   the New Keynesian economy of demo/nk_learning_study.m, output and
+%   inflation observed with measurement-error variance 1e-6, 96 data sets of
+%   1500 periods, the gain alone estimated by a grid on [0, 0.15] and fminbnd;
+%   mean +- standard error) were, at a true gain of 0.05, 0.0499 +- 0.0002 in
+%   the economy's timing and 0.0477 +- 0.0004 lagged; at 0.02 over 6000
+%   periods (194 data sets), 0.0200 +- 0.0001 and 0.0197 +- 0.0001; at 0.02
+%   over 1500 periods, 0.0204 and 0.0203 +- 0.0002; at 0.005, 0.0051 under
+%   both (demo/nk_learning_mc.m shows the two side by side).
 %
 %   Initial beliefs of the caller's, the same at every theta, are the
 %   options "PLM0" and "PLM_R0" (checked once, as ratex_simulate_learning
