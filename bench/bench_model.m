@@ -2,7 +2,8 @@ function bench_model ()
   % The model layer's likelihood handles (ratex_loglik) against the module calls
   % they make, at (states, observables, periods) = (40, 7, 200), in one run: under
   % RE, f(theta) calls ratexsplit on the companion pencil and ratex_kalman_filter;
-  % under learning, f(theta, gain) calls ratexsplit and kalman_learning.
+  % under learning, f(theta, gain) calls ratexsplit and kalman_learning_loop (the
+  % layer's default timing of the learned law).
   %
   % The layer's own time (checking the model, the pencil, the checks of the
   % solution, the unconditional covariance, the state order of learning) is timed
@@ -46,7 +47,7 @@ function bench_model ()
   kl = {Yc, ss.A(o, o), m.Zobs(:, o), ss.B(o, :), ss.Sigma, ss.H, ss.s0, P0o, 1, m.A1(:, o), m.A2(:, o), ...
         m.A3(:, o), m.Mx, lrn.truenonzero_, lrn.picknonzero, gain, 0, 0, ss.A(o, o), P0o(1:15, 1:15), ...
         lrn.truefwd, lrn.truefwds};
-  mods = {@() split3 (Apen, Bpen, n), @() one (@ratex_kalman_filter, kal{:}), @() two (@kalman_learning, kl{:})};
+  mods = {@() split3 (Apen, Bpen, n), @() one (@ratex_kalman_filter, kal{:}), @() two (@kalman_learning_loop, kl{:})};
   calls = {@() f{1} (theta), @() f{2} (theta, gain), @() f{3} (theta), @() f{4} (theta, gain)};
   L = cellfun (@(c) c (), calls);
 
@@ -54,13 +55,13 @@ function bench_model ()
   global TK_BENCH_MODEL
   [TK_BENCH_MODEL.F, TK_BENCH_MODEL.P, TK_BENCH_MODEL.moduli] = ratexsplit (Apen, Bpen, zeros (n, 1));
   TK_BENCH_MODEL.L = ratex_kalman_filter (kal{:});
-  [TK_BENCH_MODEL.Ll, TK_BENCH_MODEL.nrej] = kalman_learning (kl{:});
+  [TK_BENCH_MODEL.Ll, TK_BENCH_MODEL.nrej] = kalman_learning_loop (kl{:});
   stubs = tempname ();
   mkdir (stubs);
   cleanup = onCleanup (@() remove_stubs (stubs));
   write_stub (stubs, "ratexsplit", "[F, P, moduli]", "F = s.F; P = s.P; moduli = s.moduli;");
   write_stub (stubs, "ratex_kalman_filter", "L", "L = s.L;");
-  write_stub (stubs, "kalman_learning", "[L, nrej]", "L = s.Ll; nrej = s.nrej;");
+  write_stub (stubs, "kalman_learning_loop", "[L, nrej]", "L = s.Ll; nrej = s.nrej;");
 
   load = fileread ("/proc/loadavg");
   printf ("model layer, %d states, %d observables, %d shocks, %d periods; load average %s", n, p, ...
@@ -90,7 +91,7 @@ function bench_model ()
   stub = median (stub, 1);
   own = median (own, 1);
   printf ("%-42s %8.3f ms\n", "ratexsplit (companion pencil, n = 80)", 1e3 * t_mod(1), ...
-          "ratex_kalman_filter", 1e3 * t_mod(2), "kalman_learning (10 rows, 15 regressors)", 1e3 * t_mod(3));
+          "ratex_kalman_filter", 1e3 * t_mod(2), "kalman_learning_loop (10 rows, 15 regressors)", 1e3 * t_mod(3));
   printf ("the stand-ins' own time, taken off the layer's: RE %.3f ms, learning %.3f ms\n", 1e3 * stub);
   labels = {"RE, model made beforehand", "learning, model made beforehand", ...
             "RE, builder calls ratex_model", "learning, builder calls ratex_model"};
@@ -103,7 +104,7 @@ endfunction
 
 function t = stub_times (Apen, Bpen, kal, kl)
   % Seconds per call of each stand-in, called as the layer calls the module
-  % (its inputs made beforehand): ratexsplit, ratex_kalman_filter, kalman_learning.
+  % (its inputs made beforehand): ratexsplit, ratex_kalman_filter, kalman_learning_loop.
   reps = 200;
   t = zeros (1, 3);
   v = zeros (rows (Apen) / 2, 1);
@@ -119,7 +120,7 @@ function t = stub_times (Apen, Bpen, kal, kl)
   t(2) = toc / reps;
   tic;
   for j = 1:reps
-    [L, nrej] = kalman_learning (kl{:});
+    [L, nrej] = kalman_learning_loop (kl{:});
   end
   t(3) = toc / reps;
 endfunction

@@ -21,6 +21,6 @@
 % The model is A1*E_t x(t+1) + A2*x(t) + A3*x(t-1) + Mx*e(t) = 0, e ~ N(0, I), observed as
 % y(t) = obs_const + Zobs*x(t) + u(t), u ~ N(0, diag(H)). Errors carry the identifiers
 % ratexmex:<function>:<kind>. The layer calls the modules (ratexsplit, ratex_kalman_filter,
-% kalman_learning, learning_loop): put the module folder on the path too.
+% kalman_learning_loop, kalman_learning, learning_loop): put the module folder on the path too.
 
 % SPDX-License-Identifier: BSD-3-Clause

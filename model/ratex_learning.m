@@ -6,7 +6,10 @@ function lrn = ratex_learning (m, varargin)
 %   The agents of model m (ratex_model) forecast with a perceived law of
 %   motion (PLM) E*x(t+1) = PLM*x(t), whose columns are the regressors, and
 %   learn its rows by recursive least squares of x(t) on x(t-1), once every
-%   period (in kalman_learning and learning_loop):
+%   period (in learning_loop's economy, ratex_simulate_learning, and in the
+%   likelihoods kalman_learning_loop, in that economy's timing, and
+%   kalman_learning, where a learned law acts a period later; ratex_loglik's
+%   option "Timing"):
 %     - the rows "Learned" jointly, all on the same regressors;
 %     - the rows "LearnedShocks" each on its own lag alone (a shock process
 %       s(t) = rho*s(t-1) + ..., its rho learned as a scalar regression).
@@ -138,7 +141,8 @@ function lrn = ratex_learning (m, varargin)
 %                           "LearnedShocks", {"u", "g"});
 %     lrn.regressors'                      % u, g, i: the learned shocks first
 %
-%   See also ratex_loglik, ratex_simulate_learning, ratex_irf, kalman_learning, learning_loop.
+%   See also ratex_loglik, ratex_simulate_learning, ratex_irf, kalman_learning_loop, kalman_learning,
+%            learning_loop.
 
 % SPDX-License-Identifier: BSD-3-Clause
 

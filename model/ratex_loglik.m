@@ -14,8 +14,9 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %   taken one at a time. This is -log L as Dynare's own filters report it
 %   (0.5*(T*p*log(2*pi) + sum log|F_t| + v'*inv(F_t)*v) over the counted
 %   periods, with the same initial covariance): the module's value
-%   (ratex_kalman_filter or kalman_learning, which leave out the 2*pi terms)
-%   plus 0.5*Tc*p*log(2*pi), Tc the number of counted periods.
+%   (ratex_kalman_filter, kalman_learning_loop or kalman_learning, which leave
+%   out the 2*pi terms) plus 0.5*Tc*p*log(2*pi), Tc the number of counted
+%   periods.
 %
 %   Every call solves the model (ratex_solve) and starts the filter from the
 %   unconditional distribution of the state (s0 = 0, P0 from the Lyapunov
@@ -25,12 +26,42 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %   and shapes each model is checked against, the fixed parts of the
 %   companion pencil, the index lists and state order of learning.
 %
-%   Under learning ("Learning"), f(theta, gain) runs kalman_learning with the
-%   constant gain, from beliefs at the RE law of theta (PLM0) with the
-%   regressors' unconditional second moments under it (PLM_R0); the states are
-%   in the order the module needs (ratex_learning). kalman_learning infers the
-%   shocks from the observations, so the model needs as many observables as
-%   shocks. Initial beliefs of the caller's, the same at every theta, are the
+%   Under learning ("Learning"), f(theta, gain) runs kalman_learning_loop
+%   with the constant gain, from beliefs at the RE law of theta (PLM0) with
+%   the regressors' unconditional second moments under it (PLM_R0); the
+%   states are in the order the module needs (ratex_learning). The learning
+%   modules infer the shocks from the observations, so the model needs as many
+%   observables as shocks.
+%
+%   Timing of the learned law ("Timing"). By default ("economy") the
+%   likelihood is that of the economy ratex_simulate_learning (learning_loop)
+%   simulates: each period the measurement update, then learning_loop's
+%   learning period on the shocks inferred from the data (an update it flags,
+%   for an ill-conditioned moment matrix or T-map or a root of modulus >=
+%   0.99 in the regressors' block, is discarded and counted in
+%   info.nrejected), then the prediction of the next period with the law just
+%   learned. The learning state starts at 0, the economy's initial state when
+%   ratex_simulate_learning runs with its default "X0" (zeros); the filter
+%   starts from the unconditional distribution, as under RE, so that gain 0
+%   gives the RE likelihood. With every state observed and no measurement
+%   error the first period reveals the state, and the likelihood of the
+%   periods after it ("FirstPeriod", 2) is the exact likelihood of the
+%   economy's shocks. "lagged" runs kalman_learning instead, where the law
+%   learned in period t first acts in the prediction at the end of period
+%   t+1, a period later than in the economy (with its own learning rules: the
+%   projection bound 0.999, an update with an ill-conditioned T-map kept out
+%   uncounted; see help kalman_learning). Maximum-likelihood estimates of the
+%   gain on data of learning_loop's economy (bench/bench_learning_timing_mc.m:
+%   the New Keynesian economy of demo/nk_learning_study.m, output and
+%   inflation observed with measurement-error variance 1e-6, 96 data sets of
+%   1500 periods, the gain alone estimated by a grid on [0, 0.15] and fminbnd;
+%   mean +- standard error) were, at a true gain of 0.05, 0.0499 +- 0.0002 in
+%   the economy's timing and 0.0477 +- 0.0004 lagged; at 0.02 over 6000
+%   periods (194 data sets), 0.0200 +- 0.0001 and 0.0197 +- 0.0001; at 0.02
+%   over 1500 periods, 0.0204 and 0.0203 +- 0.0002; at 0.005, 0.0051 under
+%   both (demo/nk_learning_mc.m shows the two side by side).
+%
+%   Initial beliefs of the caller's, the same at every theta, are the
 %   options "PLM0" and "PLM_R0" (checked once, as ratex_simulate_learning
 %   checks them). With "PLM0" the initial law of motion at theta is the T-map
 %   of PLM0 (M = -(A2 + A1*PLM0), T = M\A3, R = M\Mx, as learning_loop's), the
@@ -43,9 +74,12 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %   ratex_learning dropped as exact combinations of the kept ones have their
 %   columns of the RE law folded into the kept ones' at every theta (the
 %   combination changes with theta), so that gain 0 gives the RE likelihood
-%   (a "PLM0" given is folded with the set-up's lrn.dropped_coef); at a theta
-%   where a dropped regressor is no exact combination (a share of its
-%   variance above the set-up's collinear_tol unexplained) nll is Inf
+%   (a "PLM0" given is folded with the set-up's lrn.dropped_coef; in the
+%   economy's timing the first law is the T-map of the folded beliefs, as
+%   learning_loop computes it, which is the RE law on the RE law's stationary
+%   distribution); at a theta where a dropped regressor is no exact
+%   combination (a share of its variance above the set-up's collinear_tol
+%   unexplained) nll is Inf
 %   (info.status "collinearityLost"), and so it is where the T-map at the
 %   folded law is singular ("singularTmap").
 %
@@ -90,6 +124,10 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %                    symmetric positive definite, in the order of
 %                    lrn.regressors (default: their moments at theta under
 %                    the initial law of motion)
+%     "Timing"       under learning: "economy" (default; kalman_learning_loop,
+%                    the timing of ratex_simulate_learning's economy) or
+%                    "lagged" (kalman_learning: the learned law acts a period
+%                    later); see above
 %
 %   Outputs of f:
 %     nll   the negative log-likelihood; Inf where info.status is not "ok"
@@ -98,8 +136,11 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %           "indeterminate", "qzFailure", "rankFailure", "singularModel",
 %           "nonStationary", "singularMoments", "collinearityLost",
 %           "singularTmap", "badGain", "filterBreakdown"),
-%           message, and
-%           nrejected (the learning updates rejected; 0 under RE). With
+%           message,
+%           nrejected (the learning updates rejected: flagged and discarded
+%           in the economy's timing, rejected by kalman_learning when lagged;
+%           0 under RE), and
+%           timing ("economy" or "lagged" under learning, '' under RE). With
 %           "PLM0", "singularModel" is a T-map of PLM0 that is singular
 %           (reciprocal condition <= 1e-14) and "nonStationary" a law of
 %           motion from it that is not stationary.
@@ -128,7 +169,8 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %     [nll, info] = f ([1.2; 0.5]);            % Inf: no stable solution
 %     info.status
 %
-%   See also ratex_statespace, ratex_learning, ratex_kalman_filter, kalman_learning.
+%   See also ratex_statespace, ratex_learning, ratex_simulate_learning, ratex_kalman_filter,
+%            kalman_learning_loop, kalman_learning.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -137,7 +179,7 @@ function f = ratex_loglik (builder, theta0, data, varargin)
     error ('ratexmex:ratex_loglik:nargs', 'ratex_loglik: call as f = ratex_loglik (builder, theta0, data, name, value, ...)');
   end
   opt = ratex_opts (fname, varargin, struct ('FirstPeriod', 1, 'DataNames', [], 'Learning', [], ...
-                                             'QzCriterium', 1 + 1e-6, 'PLM0', [], 'PLM_R0', []));
+                                             'QzCriterium', 1 + 1e-6, 'PLM0', [], 'PLM_R0', [], 'Timing', []));
   if (~ isa (builder, 'function_handle'))
     error ('ratexmex:ratex_loglik:badInput', 'ratex_loglik: builder must be a function handle theta -> model');
   end
@@ -213,9 +255,16 @@ function f = ratex_loglik (builder, theta0, data, varargin)
       error ('ratexmex:ratex_loglik:badInput', ...
              'ratex_loglik: "PLM0" and "PLM_R0" are initial beliefs of learning: give "Learning" too');
     end
+    if (~ isempty (opt.Timing))
+      error ('ratexmex:ratex_loglik:badInput', ...
+             'ratex_loglik: "Timing" is that of the learned law: give "Learning" too');
+    end
+    s.timing = '';
     f = @(varargin) loglik (varargin, false, s);
     return;
   end
+  s.timing = timing (opt.Timing);
+  s.economy = strcmp (s.timing, 'economy');
   if (iscell (lrn))
     lrn = ratex_learning (m, lrn{:}, 'QzCriterium', s.crit);
   elseif (~ isstruct (lrn))
@@ -256,6 +305,27 @@ function f = ratex_loglik (builder, theta0, data, varargin)
     s.lrn.tol = lrn.collinear_tol;
   end
   f = @(varargin) loglik (varargin, true, s);
+end
+
+function t = timing (t)
+% The "Timing" option: "economy" (the default) or "lagged", in any case.
+  if (isempty (t) && isnumeric (t))
+    t = 'economy';
+    return;
+  end
+  if (ischar (t) && size (t, 1) == 1 && any (strcmpi (t, {'economy', 'lagged'})))
+    t = lower (t);
+    return;
+  end
+  if (ischar (t) && size (t, 1) == 1)
+    got = sprintf ('"%s"', t);
+  else
+    got = ratex_what (t);
+  end
+  error ('ratexmex:ratex_loglik:badInput', ...
+         ['ratex_loglik: "Timing" must be "economy" (the default: the learned law moves the next period at once, ', ...
+          'as in learning_loop''s economy; kalman_learning_loop) or "lagged" (it acts a period later; ', ...
+          'kalman_learning) (it is %s)'], got);
 end
 
 function [kept, dropped] = folded (lrn, names)
@@ -324,6 +394,16 @@ function info = status (word, text, nrejected)
 end
 
 function [nll, info] = loglik (args, learning, s)
+% f: one evaluation, and the timing of the learned law in info ('' under RE).
+  if (nargout < 2)
+    nll = evaluate (args, learning, s);
+  else
+    [nll, info] = evaluate (args, learning, s);
+    info.timing = s.timing;
+  end
+end
+
+function [nll, info] = evaluate (args, learning, s)
 % One evaluation, in one function (a sampler makes many): the model at theta,
 % checked against the set-up; its RE law (or the T-map of the beliefs given) and
 % the filter's inputs; the filter.
@@ -418,6 +498,7 @@ function [nll, info] = loglik (args, learning, s)
       PLM_R0 = l.PLM_R0;
     end
     To = T(o, o);
+    Ro = R(o, :);
     Po = P0(o, o);
     PLM0 = To;
     if (s.tmap)
@@ -434,16 +515,34 @@ function [nll, info] = loglik (args, learning, s)
                                                     m.var_names{o(l.dropped(j))}, share(j)), 0);
         return;
       end
-      rc = rcond (m.A2(:, o) + m.A1(:, o) * PLM0);
+      X = m.A2(:, o) + m.A1(:, o) * PLM0;
+      rc = rcond (X);
       if (~ (rc > 1e-14))
         info = status ('singularTmap', sprintf (['the T-map at the initial law on the kept regressors is singular ', ...
                                                  '(reciprocal condition %.2g): no update would change the law'], rc), 0);
         return;
       end
+      if (s.economy && ~ s.tmap)
+        % the economy's first law is the T-map of the folded beliefs, as
+        % learning_loop computes it: the RE law on its stationary distribution
+        To = X \ (-m.A3(:, o));
+        Ro = X \ (-m.Mx);
+      end
     end
-    [L, nrej] = kalman_learning (Y, To, m.Zobs(:, o), R(o, :), Sigma, H, s.s0, Po, s.t0, m.A1(:, o), ...
-                                 m.A2(:, o), m.A3(:, o), m.Mx, l.truenonzero_, l.picknonzero, double (gain), 0, 0, ...
-                                 PLM0, PLM_R0, l.truefwd, l.truefwds);
+    % The economy's timing (learning_loop's): the law learned in period t moves
+    % the prediction of period t+1, from the learning state states_0 = 0, the
+    % economy's initial state (ratex_simulate_learning's default "X0"); T, R
+    % are the T-map of PLM0 (the RE law itself for beliefs at the RE law).
+    % Lagged: kalman_learning, where the law acts a period later.
+    if (s.economy)
+      [L, nrej] = kalman_learning_loop (Y, To, m.Zobs(:, o), Ro, Sigma, H, s.s0, Po, s.t0, m.A1(:, o), ...
+                                        m.A2(:, o), m.A3(:, o), m.Mx, l.truenonzero_, l.picknonzero, double (gain), ...
+                                        0, 0, PLM0, PLM_R0, l.truefwd, l.truefwds);
+    else
+      [L, nrej] = kalman_learning (Y, To, m.Zobs(:, o), Ro, Sigma, H, s.s0, Po, s.t0, m.A1(:, o), ...
+                                   m.A2(:, o), m.A3(:, o), m.Mx, l.truenonzero_, l.picknonzero, double (gain), 0, 0, ...
+                                   PLM0, PLM_R0, l.truefwd, l.truefwds);
+    end
     if (L == 1e11)
       info = status ('filterBreakdown', 'a prediction-error variance fell to 1e-16 or below', nrej);
       return;
@@ -581,22 +680,89 @@ end
 %! assert (nll, Inf);
 %! assert (info.status, "filterBreakdown");
 
-%!test  # learning at gain 0 keeps the RE law: the RE likelihood; a gain outside [0, 1] has none
+%!test  # learning at gain 0 keeps the RE law: the RE likelihood, in either timing; a gain outside [0, 1] has none
 %! b = @(th) ratex_model ([0 0; 0 -0.9], [1 0; -1 1], [-th 0; 0 0], [-1; 0], "VarNames", {"a", "c"}, ...
 %!                        "Observables", {"c"}, "MeasurementError", 0.05);
 %! randn ("state", 9);
 %! y = randn (60, 1);
 %! f = ratex_loglik (b, 0.5, y);
-%! g = ratex_loglik (b, 0.5, y, "Learning", {"Learned", {"c"}, "Regressors", {"a"}});
-%! assert (g (0.6, 0), f (0.6), 1e-10 * abs (f (0.6)));
-%! [L, info] = g (0.6, 0.05);
-%! assert (isfinite (L) && abs (L - f (0.6)) > 1e-6);
-%! assert (info.status, "ok");
-%! [L, info] = g (0.6, 1.5);
-%! assert (L, Inf);
-%! assert (info.status, "badGain");
-%! [L, info] = g (1.5, 0.05);
-%! assert (info.status, "noStableSolution");
+%! [~, info] = f (0.6);
+%! assert (info.timing, "");
+%! for timing = {{}, {"Timing", "economy"}, {"Timing", "lagged"}}
+%!   g = ratex_loglik (b, 0.5, y, "Learning", {"Learned", {"c"}, "Regressors", {"a"}}, timing{1}{:});
+%!   assert (g (0.6, 0), f (0.6), 1e-10 * abs (f (0.6)));
+%!   [L, info] = g (0.6, 0.05);
+%!   assert (isfinite (L) && abs (L - f (0.6)) > 1e-6);
+%!   assert (info.status, "ok");
+%!   [L, info] = g (0.6, 1.5);
+%!   assert (L, Inf);
+%!   assert (info.status, "badGain");
+%!   [L, info] = g (1.5, 0.05);
+%!   assert (info.status, "noStableSolution");
+%! endfor
+%! assert (info.timing, "lagged");
+
+%!function m = both_shocked (th, order)
+%! ## a(t) = th*a(t-1) + e_a(t),  c(t) = 0.5*E c(t+1) + 0.3*c(t-1) + a(t) + 0.5*e_c(t), both
+%! ## observed without measurement error; order: the variables in that order (by name)
+%! A1 = [0 0; 0 -0.5];  A2 = [1 0; -1 1];  A3 = [-th 0; 0 -0.3];  Mx = [-1 0; 0 -0.5];
+%! names = {"a", "c"};
+%! [~, p] = ismember (order, names);
+%! m = ratex_model (A1(p, p), A2(p, p), A3(p, p), Mx(p, :), "VarNames", names(p), "ShockNames", {"e_a", "e_c"}, ...
+%!                  "Observables", {"c", "a"}, "MeasurementError", [0 0], "ObsConst", [1 -2]);
+%!endfunction
+
+%!test  # data of ratex_simulate_learning, every state observed: the exact likelihood of the economy's shocks
+%! ## The first period reveals the state (Z invertible, no measurement error), so from
+%! ## period 2 on the default likelihood is that of the economy's shocks e(t) under the
+%! ## law R(t) of the beliefs in force (the T-map of those after period t-1):
+%! ##   sum over t >= 2 of  log (2*pi) + log |det R(t)| + e(t)'*e(t)/2   (Z a permutation),
+%! ## flagged periods (their updates discarded) included. Under "lagged" the law acts a
+%! ## period later: another likelihood. Period 1 adds the density of x(1) under the
+%! ## unconditional distribution of the first law, the T-map of the initial beliefs (the
+%! ## RE law, or beliefs of one's own: c expected at 0 next period, in both functions).
+%! th = 0.8;  ntime = 300;  flagged = 0;
+%! for c = {{"a", "c"}, 0.02, 1, false; {"c", "a"}, 0.02, 1, false; {"a", "c"}, 0.1, 2, false; ...
+%!          {"c", "a"}, 0, 3, false; {"c", "a"}, 0.4, 5, false; {"a", "c"}, 0.25, 7, false; ...
+%!          {"c", "a"}, 0.05, 8, true; {"a", "c"}, 0, 9, true}'
+%!   [order, gain, seed, own] = deal (c{:});
+%!   m = both_shocked (th, order);
+%!   lrn = ratex_learning (m, "Learned", {"c"}, "LearnedShocks", {"a"});   # regressors a and c
+%!   plm = lrn.PLM0;
+%!   beliefs = {};
+%!   if (own)
+%!     plm(strcmp (m.var_names, "c"), :) = 0;
+%!     beliefs = {"PLM0", plm, "PLM_R0", lrn.PLM_R0};
+%!   endif
+%!   sim = ratex_simulate_learning (lrn, ntime, "Gain", gain, "Seed", seed, "MeasurementError", false, beliefs{:});
+%!   [~, rc] = ismember (sim.record, m.var_names);
+%!   M = -(m.A2 + m.A1 * plm);
+%!   T0 = M \ m.A3;  R0 = M \ m.Mx;
+%!   P0 = reshape ((eye (4) - kron (T0, T0)) \ reshape (R0 * R0', [], 1), 2, 2);
+%!   x1 = sim.x(1, :)';
+%!   L1x = log (2 * pi) + 0.5 * log (det (P0)) + 0.5 * x1' * (P0 \ x1);
+%!   Lx = 0;
+%!   for t = 2:ntime
+%!     plm(sub2ind ([2 2], rc(:, 1), rc(:, 2))) = sim.path(t - 1, :);
+%!     R = (-(m.A2 + m.A1 * plm)) \ m.Mx;
+%!     Lx += log (2 * pi) + log (abs (det (R))) + 0.5 * sim.e(t, :) * sim.e(t, :)';
+%!   endfor
+%!   f = ratex_loglik (@(t) both_shocked (t, order), th, sim.y, "Learning", lrn, "FirstPeriod", 2, beliefs{:});
+%!   [L, info] = f (th, gain);
+%!   assert (info.status, "ok");
+%!   assert (abs (L - Lx) <= 1e-11 * abs (Lx), "%s first, gain %g: %.15g vs %.15g", order{1}, gain, L, Lx);
+%!   assert (info.nrejected, sim.nflagged);
+%!   assert (info.timing, "economy");
+%!   f1 = ratex_loglik (@(t) both_shocked (t, order), th, sim.y, "Learning", lrn, beliefs{:});
+%!   assert (abs (f1 (th, gain) - L - L1x) <= 1e-11 * abs (Lx));
+%!   flagged += sim.nflagged;
+%!   if (gain > 0)
+%!     g = ratex_loglik (@(t) both_shocked (t, order), th, sim.y, "Learning", lrn, "FirstPeriod", 2, ...
+%!                       "Timing", "lagged", beliefs{:});
+%!     assert (abs (g (th, gain) - Lx) > 1e-4 * abs (Lx));
+%!   endif
+%! endfor
+%! assert (flagged > 0);
 
 %!function m = driven (th)
 %! ## a(t) = th*a(t-1) + e(t),  c(t) = 0.9*E c(t+1) + a(t), c observed
@@ -644,6 +810,36 @@ end
 %!   assert (info.status, cases{i, 3});
 %! endfor
 
+%!test  # one state unobserved, measurement error: the default is kalman_learning_loop, "lagged" kalman_learning, on the layer's inputs
+%! ## the states in the modules' order (lrn.order), the filter from the unconditional
+%! ## distribution of the RE law, the learning state from 0, the regressors' moments under it
+%! m = driven (0.6);
+%! lrn = ratex_learning (m, "Learned", {"c"}, "Regressors", {"a"});
+%! sim = ratex_simulate_learning (lrn, 150, "Gain", 0.05, "Seed", 4);
+%! ss = ratex_statespace (m);
+%! o = lrn.order;  regs = o(1:numel (lrn.truenonzero_));
+%! in = {sim.y - m.obs_const', ss.A(o, o), ss.Z(:, o), ss.B(o, :), ss.Sigma, ss.H, zeros(2, 1), ss.P0(o, o), 3, ...
+%!       m.A1(:, o), m.A2(:, o), m.A3(:, o), m.Mx, lrn.truenonzero_, lrn.picknonzero, 0.05, 0, 0, ss.A(o, o), ...
+%!       ss.P0(regs, regs), lrn.truefwd, lrn.truefwds};
+%! const = 0.5 * 148 * log (2 * pi);
+%! for timing = {"economy", @kalman_learning_loop; "lagged", @kalman_learning}'
+%!   f = ratex_loglik (@driven, 0.6, sim.y, "Learning", lrn, "Timing", timing{1}, "FirstPeriod", 3);
+%!   [L, nrej] = timing{2} (in{:});
+%!   [nll, info] = f (0.6, 0.05);
+%!   assert (nll, L + const, 1e-12 * abs (L));
+%!   assert (info.nrejected, nrej);
+%! endfor
+
+%!test  # "Timing": its values, in any case (anything else is an error: the test of the errors below)
+%! y = randn (20, 1);
+%! roles = {"Learned", {"c"}, "Regressors", {"a"}};
+%! e = ratex_loglik (@driven, 0.5, y, "Learning", roles);
+%! for t = {"Economy", "ECONOMY", []}
+%!   assert (feval (ratex_loglik (@driven, 0.5, y, "Learning", roles, "Timing", t{1}), 0.5, 0.05), e (0.5, 0.05));
+%! endfor
+%! [~, info] = feval (ratex_loglik (@driven, 0.5, y, "Learning", roles, "timing", "Lagged"), 0.5, 0.05);
+%! assert (info.timing, "lagged");
+
 %!test  # the calls of f, the gain, the beliefs and the learning set-up: errors that say what is wrong
 %! y = randn (10, 1);
 %! lrn = ratex_learning (driven (0.5), "Learned", {"c"}, "Regressors", {"a"});
@@ -671,7 +867,16 @@ end
 %!          @() ratex_loglik (@driven, 0.5, y, "Learning", edited{1}), "PLM0 was changed (it is not the RE law lrn.sol.T)"
 %!          @() ratex_loglik (@driven, 0.5, y, "Learning", edited{2}), "PLM_R0 was changed"
 %!          @() ratex_loglik (@driven, 0.5, y, "Learning", edited{3}), "\"Learning\" must be a learning set-up of ratex_learning (it has no field sol)"
-%!          @() ratex_loglik (@driven, 0.5, y, "Learning", 1), "\"Learning\" must be a set-up of ratex_learning or a cell array of its options (it is a 1 by 1 double)"};
+%!          @() ratex_loglik (@driven, 0.5, y, "Learning", 1), "\"Learning\" must be a set-up of ratex_learning or a cell array of its options (it is a 1 by 1 double)"
+%!          @() ratex_loglik (@driven, 0.5, y, "Learning", lrn, "Timing", "lag"), "\"Timing\" must be \"economy\" (the default"
+%!          @() ratex_loglik (@driven, 0.5, y, "Learning", lrn, "Timing", "lag"), ...
+%!             "or \"lagged\" (it acts a period later; kalman_learning) (it is \"lag\")"
+%!          @() ratex_loglik (@driven, 0.5, y, "Learning", lrn, "Timing", ""), "\"Timing\" must be \"economy\" (the default"
+%!          @() ratex_loglik (@driven, 0.5, y, "Learning", lrn, "Timing", ""), "(it is an empty 0 by 0 char)"
+%!          @() ratex_loglik (@driven, 0.5, y, "Learning", lrn, "Timing", 1), "(it is a 1 by 1 double)"
+%!          @() ratex_loglik (@driven, 0.5, y, "Learning", lrn, "Timing", {"lagged"}), "(it is a 1 by 1 cell)"
+%!          @() ratex_loglik (@driven, 0.5, y, "Learning", lrn, "Timing", ["lagged"; "lagged"]), "(it is a 2 by 6 char)"
+%!          @() ratex_loglik (@driven, 0.5, y, "Timing", "lagged"), "\"Timing\" is that of the learned law: give \"Learning\" too"};
 %! for i = 1:rows (cases)
 %!   try
 %!     cases{i, 1} ();

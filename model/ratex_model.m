@@ -9,9 +9,10 @@ function m = ratex_model (A1, A2, A3, Mx, varargin)
 %       y(t) = obs_const + Zobs*x(t) + u(t),                 u(t) ~ N(0, diag(H))
 %   one row per equation. The shocks are standard normal: Mx carries their
 %   scale (a shock of standard deviation s enters Mx as s times its loading).
-%   This is the structural form of the learning modules (kalman_learning,
-%   learning_loop); ratex_solve, ratex_statespace, ratex_loglik,
-%   ratex_learning, ratex_irf and ratex_simulate take the struct it returns.
+%   This is the structural form of the learning modules
+%   (kalman_learning_loop, kalman_learning, learning_loop); ratex_solve,
+%   ratex_statespace, ratex_loglik, ratex_learning, ratex_irf and
+%   ratex_simulate take the struct it returns.
 %
 %   m = ratex_model (m) checks an existing model struct (one changed by hand,
 %   or built elsewhere) and returns it with its fields in the form below.

@@ -11,7 +11,10 @@ function sim = ratex_simulate_learning (lrn, nperiods, varargin)
 %   law. An update that learning_loop flags (an ill-conditioned moment matrix
 %   or T-map, or beliefs whose regressor block has a root of modulus >= 0.99)
 %   is discarded and counted. The module works in the state order lrn.order;
-%   every result here is in the model's own order.
+%   every result here is in the model's own order. ratex_loglik's likelihood
+%   under learning (its default "Timing", "economy") is that of this economy,
+%   its learning state starting at 0 as the economy does with the default
+%   "X0".
 %
 %   The shocks come from learning_loop's own generator, not from randn: with
 %   "Seed" s the run starts the module's stream of seed s (learning_loop

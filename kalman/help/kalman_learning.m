@@ -24,11 +24,19 @@
 %   end of period t+1 (period t's own prediction, at its end, still uses the old
 %   law). learning_loop's economy moves with the updated law at once: its state
 %   of period t+1 comes from the law learned in period t. So L is not the exact
-%   likelihood of the economy that learning_loop simulates, and maximum
-%   likelihood on such data estimates a smaller gain than the truth (in a check
-%   on 12 simulated New Keynesian data sets of 1500 periods: 0.0149 +- 0.0014
-%   against a true 0.02). Simulating with one and estimating with the other
-%   carries that bias.
+%   likelihood of the economy that learning_loop simulates; kalman_learning_loop
+%   is its likelihood in that economy's timing (and ratex_loglik's default).
+%   Maximum-likelihood estimates of the gain on data of that economy
+%   (bench/bench_learning_timing_mc.m: the New Keynesian economy of
+%   demo/nk_learning_study.m, output and inflation observed with
+%   measurement-error variance 1e-6, the best point of a grid on [0, 0.15]
+%   refined by fminbnd; mean +- standard error over the data sets): at a true
+%   gain of 0.05 (96 data sets of 1500 periods), 0.0477 +- 0.0004 here and
+%   0.0499 +- 0.0002 under kalman_learning_loop; at 0.02 over 6000 periods (194
+%   data sets), 0.0197 +- 0.0001 and 0.0200 +- 0.0001; at 0.02 over 1500
+%   periods (96), 0.0203 and 0.0204 +- 0.0002, and at 0.005, 0.0051 under both:
+%   there the two agree within their errors; the gap was largest at the
+%   largest gain.
 %
 %   Inputs (nstate states, nobs observables, nshock shocks, nreg regressors):
 %     data          ntime by nobs, period t in row t

@@ -22,10 +22,19 @@
 %   evaluates the likelihood of data under a learning law one period later: there
 %   the law learned in period t first acts in the prediction made at the end of
 %   period t+1. Its likelihood is therefore not the exact likelihood of the
-%   economy simulated here, and maximum likelihood on data simulated here
-%   estimates a smaller gain than the true one (in a check on 12 simulated New
-%   Keynesian data sets of 1500 periods: 0.0149 +- 0.0014 against a true 0.02).
-%   Simulate and estimate with that in mind.
+%   economy simulated here; kalman_learning_loop evaluates the likelihood in
+%   this economy's timing (exact for data simulated here from states_0 = 0
+%   without measurement error, under the conditions its help gives;
+%   ratex_loglik's default under learning). On data
+%   simulated here (bench/bench_learning_timing_mc.m: the New Keynesian economy
+%   of demo/nk_learning_study.m, output and inflation observed with
+%   measurement-error variance 1e-6, maximum likelihood by a grid on [0, 0.15]
+%   and fminbnd; mean +- standard error) the gain estimates were, at a true
+%   0.05 (96 data sets of 1500 periods), 0.0477 +- 0.0004 under kalman_learning
+%   and 0.0499 +- 0.0002 under kalman_learning_loop; at 0.02 over 6000 periods
+%   (194 data sets), 0.0197 +- 0.0001 and 0.0200 +- 0.0001; at 0.02 over 1500
+%   periods, 0.0203 and 0.0204 +- 0.0002, and at 0.005, 0.0051 under both
+%   (there the two agree within their errors).
 %
 %   A run cannot be interrupted from the keyboard (Ctrl-C waits for the call to
 %   end: the MEX interface has no way to ask for an interrupt). Size nperiods by

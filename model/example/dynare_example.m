@@ -17,9 +17,11 @@ function varargout = dynare_example (outdir, varargin)
 %     2. Maximum likelihood under rational expectations: ratex_loglik of the
 %        builder inside fminsearch, standard errors from a numerical Hessian.
 %     3. The likelihood under learning over the gain at the RE estimates
-%        (ratex_loglik with learning: kalman_learning), its maximum (fminbnd)
-%        and the likelihood-ratio statistic against RE (gain 0), with the
-%        updates the projection facility rejected.
+%        (ratex_loglik with learning: kalman_learning_loop, the timing of the
+%        simulated economy), its maximum (fminbnd) and the likelihood-ratio
+%        statistic against RE (gain 0), with the updates the projection
+%        facility rejected; beside it the likelihood in the lagged timing
+%        ("Timing", "lagged": kalman_learning) and its maximum.
 %     4. A random-walk Metropolis sampler under learning of kappa, phi_pi and
 %        the gain (flat priors on 0 < kappa < 1, 1 < phi_pi < 5,
 %        0 <= gain <= 0.2; the other parameters at their RE estimates): one
@@ -27,15 +29,20 @@ function varargout = dynare_example (outdir, varargin)
 %        Gelman-Rubin's R-hat and the posterior means and 90% intervals.
 %   Each step prints a short table and writes a PNG plot into outdir.
 %
-%   Timing, and what it implies: kalman_learning lets the law learned in
-%   period t act first in the prediction made at the end of period t+1, one
-%   period later than in the economy learning_loop (and so
-%   ratex_simulate_learning) simulates, where the updated law moves the
-%   economy at once. The likelihood under learning is therefore not the exact
-%   likelihood of data like these, and estimates of the gain need not centre
-%   on the truth: a held-out check found 0.0149 +- 0.0014 against a true 0.02
-%   on 12 NK data sets of 1500 quarters. Read the estimated gain here (one
-%   data set of 400 quarters) with that in mind.
+%   Timing: ratex_loglik's likelihood under learning (kalman_learning_loop)
+%   is that of the economy ratex_simulate_learning (learning_loop) simulates,
+%   where the law learned in period t moves the economy in period t+1;
+%   kalman_learning, "Timing", "lagged", lets it act a period later, in the
+%   prediction made at the end of period t+1. On data of that economy
+%   (bench/bench_learning_timing_mc.m: the NK economy of
+%   demo/nk_learning_study.m, output and inflation observed with
+%   measurement-error variance 1e-6, 96 data sets of 1500 quarters, maximum
+%   likelihood over the gain alone) the mean estimates, +- their standard
+%   errors, were 0.0499 +- 0.0002 in the economy's timing and 0.0477 +- 0.0004
+%   lagged at a true gain of 0.05, 0.0204 and 0.0203 +- 0.0002 at 0.02, 0.0051
+%   under both at 0.005. The estimate here comes from one data set of 400
+%   quarters, with the other parameters at their RE estimates: its spread
+%   across data sets is that of one estimate, not of a mean over 96.
 %
 %   Inputs
 %     outdir   folder of the plots (default demo_output/ under the current
@@ -51,7 +58,8 @@ function varargout = dynare_example (outdir, varargin)
 %
 %   Output res, a struct with the numbers behind the tables: truth (the
 %   parameters of the data), names, re_estimate, re_se, re_nll; gains,
-%   learning_nll, rejected, gain_hat, gain_nll, lr; sampled, accept, rhat,
+%   learning_nll, rejected, gain_hat, gain_nll, lr, lagged_nll,
+%   gain_hat_lagged (the lagged timing); sampled, accept, rhat,
 %   post_mean, post_ci (90%), draws (the kept draws of all chains); files
 %   (the plots), seconds (per step).
 %
@@ -184,6 +192,10 @@ function varargout = dynare_example (outdir, varargin)
     rej(k) = info.nrejected;
   end
   [gain_hat, gain_nll] = fminbnd (@(g) nll_l (est, g), 0, 0.2, optimset ('TolX', 1e-6));
+  nll_lag = ratex_loglik (build, est, Y, 'Learning', lrn, 'Timing', 'lagged');
+  L_lag = arrayfun (@(g) nll_lag (est, g), gains);
+  res.gain_hat_lagged = fminbnd (@(g) nll_lag (est, g), 0, 0.2, optimset ('TolX', 1e-6));
+  res.lagged_nll = L_lag;
   res.gains = gains;
   res.learning_nll = L;
   res.rejected = rej;
@@ -199,11 +211,13 @@ function varargout = dynare_example (outdir, varargin)
   fprintf ('   gain 0 is RE: -log L %.6f under learning, %.6f under RE\n', L(1), nll_est);
   fprintf ('   maximum-likelihood gain %.4f (true %.2f): -log L %.3f, likelihood ratio against RE %.1f\n', ...
            gain_hat, gain_true, gain_nll, res.lr);
-  fprintf ('   (kalman_learning''s timing lags the economy''s by a period: gain estimates tend to fall short)\n');
+  fprintf ('   in the lagged timing (kalman_learning, the learned law acting a period later): ML gain %.4f\n', ...
+           res.gain_hat_lagged);
   f = nk_figure ();
   subplot (2, 1, 1);
   plot (gains, L, 'b-o', 'linewidth', 1.5);
   hold on;
+  plot (gains, L_lag, 'c-s', 'linewidth', 1.2);
   plot (gains([1 end]), [nll_est nll_est], 'k--', 'linewidth', 1.2);
   yl = get (gca, 'ylim');
   plot ([gain_true gain_true], yl, 'g-', 'linewidth', 1.5);
@@ -211,8 +225,9 @@ function varargout = dynare_example (outdir, varargin)
   hold off;
   ylabel ('-log L');
   title ('The likelihood under learning over the gain (the other parameters at their RE estimates)');
-  hl = legend ('under learning (kalman_learning)', 'rational expectations', 'true gain', ...
-               'maximum-likelihood gain', 'location', 'north');
+  hl = legend ('under learning (kalman_learning_loop)', 'lagged timing (kalman_learning)', ...
+               'rational expectations', 'true gain', ...
+               'maximum-likelihood gain', 'location', 'northwest');
   set (hl, 'interpreter', 'none');
   subplot (2, 1, 2);
   bar (gains, rej, 0.6, 'facecolor', [0.8 0.3 0.3]);

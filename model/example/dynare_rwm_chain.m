@@ -7,7 +7,7 @@ function chain = dynare_rwm_chain (c)
 %   constant learning gain, with flat priors on the box c.lo <= (parameters,
 %   gain) <= c.hi, the other parameters at c.theta. The likelihood is that of
 %   the data c.data under learning (ratex_loglik with the learning set-up
-%   c.learning, kalman_learning inside). Proposals are normal steps of
+%   c.learning, kalman_learning_loop inside). Proposals are normal steps of
 %   standard deviations c.step; the draws come from randn and rand (parcases
 %   seeds them for every chain). A point where the model has no unique stable
 %   solution, or no steady state, has posterior density zero.

@@ -1,7 +1,7 @@
 % The worked example dynare_example (quick run) in a scratch folder: it writes its
 % four plots and nothing else, leaves the session's path and folder as they were,
 % and its numbers hold together: the likelihood under learning at gain 0 is the
-% RE likelihood, the data (from a learning economy) reject RE, the ML gain is the
+% RE likelihood (in both timings), the data (from a learning economy) reject RE, the ML gain is the
 % minimum of the profile, and the sampler's chains agree with each other and with
 % the ML estimates.
 
@@ -48,6 +48,10 @@
 %! assert (res.lr > 3.84, "the likelihood-ratio statistic against RE is only %g", res.lr);
 %! assert (res.gain_hat > 0 && res.gain_hat < 0.1, "ML gain %g", res.gain_hat);
 %! assert (min (res.learning_nll) >= res.gain_nll - 1e-6, "a grid point beats the ML gain");
+%! ## the lagged timing beside it: gain 0 is RE there too, and another likelihood at a gain
+%! assert (abs (res.lagged_nll(1) - res.re_nll) < 1e-8 * abs (res.re_nll));
+%! assert (max (abs (res.lagged_nll(2:end) - res.learning_nll(2:end))) > 1e-3);
+%! assert (res.gain_hat_lagged > 0 && res.gain_hat_lagged < 0.2, "lagged ML gain %g", res.gain_hat_lagged);
 %! ## the RE estimates: a minimum, near the truth (the data are not RE: a wide margin)
 %! assert (all (abs (res.re_estimate - res.truth) < 5 * res.re_se + 0.1 * abs (res.truth)), ...
 %!         "RE estimates %s, truth %s", mat2str (res.re_estimate', 3), mat2str (res.truth', 3));

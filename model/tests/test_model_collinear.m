@@ -80,6 +80,35 @@
 %! warning ("off", "ratexmex:ratex_learning:collinearRegressors", "local");
 %! tk_learning_nests (@growth, theta, Y, [theta, theta .* [0.99; 1.02; 1.1; 0.9], [0.9; 0.5; 0.02; 0.005]], 0.02);
 
+%!test  # the likelihood in the economy's timing starts from the T-map of the folded RE law; lagged, from the RE law
+%! ## kalman_learning_loop and kalman_learning on the inputs the layer makes, in the modules' order
+%! warning ("off", "ratexmex:ratex_learning:collinearRegressors", "local");
+%! m = growth (theta);
+%! lrn = ratex_learning (m);
+%! ss = ratex_statespace (m);
+%! o = lrn.order;  regs = o(1:numel (lrn.truenonzero_));
+%! PLM0 = lrn.PLM0(o, o);
+%! M = -(m.A2(:, o) + m.A1(:, o) * PLM0);
+%! first = {M \ m.A3(:, o), M \ m.Mx; ss.A(o, o), ss.B(o, :)};
+%! const = 0.5 * numel (Y) * log (2 * pi);
+%! for k = 1:2
+%!   timing = {"economy", "lagged"}{k};
+%!   lik = {@kalman_learning_loop, @kalman_learning}{k};
+%!   f = ratex_loglik (@growth, theta, Y, "Learning", lrn, "Timing", timing);
+%!   for gain = [0.005 0.02]
+%!     [L, nrej] = lik (Y - m.obs_const', first{k, 1}, ss.Z(:, o), first{k, 2}, ss.Sigma, ss.H, zeros (9, 1), ...
+%!                      ss.P0(o, o), 1, m.A1(:, o), m.A2(:, o), m.A3(:, o), m.Mx, lrn.truenonzero_, lrn.picknonzero, ...
+%!                      gain, 0, 0, PLM0, ss.P0(regs, regs), lrn.truefwd, lrn.truefwds);
+%!     [nll, info] = f (theta, gain);
+%!     assert (nll, L + const, 1e-9 * abs (L));
+%!     assert (info.nrejected, nrej);
+%!   endfor
+%! endfor
+%! ## the two first laws act the same on the stationary distribution
+%! x = ratex_simulate (m, 50, "MeasurementError", false).x(:, o)';
+%! assert (first{1, 1} * x, first{2, 1} * x, 1e-12 * max (abs (x(:))));
+%! assert (first{1, 2}, first{2, 2}, 1e-12);
+
 %!test  # the learning economy at gain 0 is the RE economy
 %! warning ("off", "ratexmex:ratex_learning:collinearRegressors", "local");
 %! m = growth (theta);

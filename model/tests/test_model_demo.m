@@ -1,7 +1,8 @@
 % The layer against the demo's New Keynesian model written by hand: the padded
 % pencil of nk_model.m for ratexsplit, the learning form of nk_model_learning.m, and
 % the module calls of nk_example.m (kalman_filter on the hand-built state,
-% kalman_learning with its own start). The layer takes the learning form alone.
+% kalman_learning with its own start, and kalman_learning_loop on the same inputs).
+% The layer takes the learning form alone.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -61,19 +62,22 @@
 %!   assert (f (theta), L + const, 1e-9 * abs (L));
 %! endfor
 
-%!test  # the likelihood under learning: nk_example.m's kalman_learning call, plus the constant term
+%!test  # the likelihood under learning: nk_example.m's kalman_learning call ("lagged"), and kalman_learning_loop's, plus the constant term
 %! lm = nk_model_learning (calibration (1.5, 0.1), [0.5; 0.25]);
 %! [T_re, R_re] = by_hand (calibration (1.5, 0.1), [0.5; 0.25]);
-%! f = ratex_loglik (@layer_model, [1.5; 0.1], Y, "Learning", ...
-%!                   {"Learned", {"y", "pi"}, "Regressors", {"g", "u", "i"}, "LearnedShocks", {"g", "u"}});
+%! roles = {"Learned", {"y", "pi"}, "Regressors", {"g", "u", "i"}, "LearnedShocks", {"g", "u"}};
 %! const = 0.5 * numel (Y) * log (2 * pi);
-%! for gain = [0 0.01 0.05 0.1]
-%!   [L, nrej] = kalman_learning (Y, T_re, lm.Z, R_re, eye (2), 0.01 * eye (2), zeros (5, 1), zeros (5), 1, ...
-%!                                lm.A1, lm.A2, lm.A3, lm.Mx, lm.truenonzero_, lm.picknonzero, gain, 0, 0, ...
-%!                                T_re, zeros (3), lm.truefwd, lm.truefwds);
-%!   [nll, info] = f ([1.5; 0.1], gain);
-%!   assert (nll, L + const, 1e-9 * abs (L));
-%!   assert (info.nrejected, nrej);
+%! for timing = {"lagged", @kalman_learning; "economy", @kalman_learning_loop}'
+%!   f = ratex_loglik (@layer_model, [1.5; 0.1], Y, "Learning", roles, "Timing", timing{1});
+%!   for gain = [0 0.01 0.05 0.1]
+%!     [L, nrej] = timing{2} (Y, T_re, lm.Z, R_re, eye (2), 0.01 * eye (2), zeros (5, 1), zeros (5), 1, ...
+%!                            lm.A1, lm.A2, lm.A3, lm.Mx, lm.truenonzero_, lm.picknonzero, gain, 0, 0, ...
+%!                            T_re, zeros (3), lm.truefwd, lm.truefwds);
+%!     [nll, info] = f ([1.5; 0.1], gain);
+%!     assert (nll, L + const, 1e-9 * abs (L));
+%!     assert (info.nrejected, nrej);
+%!     assert (info.timing, timing{1});
+%!   endfor
 %! endfor
 
 %!test  # impulse responses: nk_example.m's, from F and P of the padded pencil

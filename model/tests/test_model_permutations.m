@@ -25,23 +25,25 @@
 %!   assert (f (theta .* [0.99; 1; 1.1; 0.9]), f0 (theta .* [0.99; 1; 1.1; 0.9]), 1e-9 * abs (f0 (theta)));
 %! endfor
 
-%!test  # the likelihood under learning and the number of rejected updates, over gains
-%! f0 = ratex_loglik (@(th) tk_rbc_model (th), theta, Y, "Learning", roles);
+%!test  # the likelihood under learning and the number of rejected updates, over gains, in both timings
 %! gains = [0 0.005 0.02 0.05];
-%! for i = 2:numel (orders)
-%!   f = ratex_loglik (@(th) tk_rbc_model (th, orders{i}), theta, Y, "Learning", roles);
-%!   for g = gains
-%!     [L0, i0] = f0 (theta, g);
-%!     [L, info] = f (theta, g);
-%!     assert (isfinite (L0), "gain %g: %s", g, i0.message);
-%!     assert (L, L0, 1e-9 * abs (L0));
-%!     assert (info.nrejected, i0.nrejected);
-%!   endfor
-%! endfor
-%! ## learning moves the likelihood away from the RE one
 %! fre = ratex_loglik (@(th) tk_rbc_model (th), theta, Y);
-%! assert (f0 (theta, 0), fre (theta), 1e-9 * abs (fre (theta)));
-%! assert (abs (f0 (theta, 0.02) - fre (theta)) > 1e-3);
+%! for timing = {"economy", "lagged"}
+%!   f0 = ratex_loglik (@(th) tk_rbc_model (th), theta, Y, "Learning", roles, "Timing", timing{1});
+%!   for i = 2:numel (orders)
+%!     f = ratex_loglik (@(th) tk_rbc_model (th, orders{i}), theta, Y, "Learning", roles, "Timing", timing{1});
+%!     for g = gains
+%!       [L0, i0] = f0 (theta, g);
+%!       [L, info] = f (theta, g);
+%!       assert (isfinite (L0), "%s, gain %g: %s", timing{1}, g, i0.message);
+%!       assert (L, L0, 1e-9 * abs (L0));
+%!       assert (info.nrejected, i0.nrejected);
+%!     endfor
+%!   endfor
+%!   ## learning moves the likelihood away from the RE one
+%!   assert (f0 (theta, 0), fre (theta), 1e-9 * abs (fre (theta)));
+%!   assert (abs (f0 (theta, 0.02) - fre (theta)) > 1e-3);
+%! endfor
 
 %!test  # a learning economy: the same shocks, states, beliefs and paths
 %! ## beliefs that start away from RE: the learned rows c and y at zero
