@@ -53,6 +53,22 @@ function lrn = ratex_learning (m, varargin)
 %   modules (reciprocal condition at most 1e-14) without an exact dependence,
 %   the error names the regressors that move together.
 %
+%   A dependence that no fold can take. Some models tie regressors together
+%   through expectations alone: equations whose combination holds no variable
+%   of period t, only E(t) of next period's variables (two capital Euler
+%   equations whose common terms cancel, an arbitrage between two assets: the
+%   relative capital of two countries set by their relative productivity). The
+%   RE law makes that expectation a multiple of the dependence, zero in all the
+%   data it makes; beliefs on regressors that do not move together and equal
+%   the RE law on its stationary distribution give it no weight, and the T-map
+%   M loses that equation, whichever regressors drop (the fold of the
+%   regressors D has det M = det M_RE*det (G(:, D))/det (N(D, :)) up to sign,
+%   N the dependences, G = N'*(M_RE\A2): such a dependence makes G rank
+%   deficient). No learned law then nests RE: the error singularTmap names the
+%   dependence, the equations and the expectation, and what one can do: give
+%   "Regressors" without one of those regressors (the learned law ignores it,
+%   and gain 0 is another likelihood than RE), or change the model.
+%
 %   Inputs:
 %     m    a model struct (ratex_model) with a determinate, stationary RE
 %          solution (its beliefs start there)
@@ -124,7 +140,10 @@ function lrn = ratex_learning (m, varargin)
 %                        regressor has variance; or learned shocks move
 %                        together exactly
 %     singularTmap       regressors move together exactly, and the RE law
-%                        without any one of them has a singular T-map
+%                        without any one of them has a singular T-map; or
+%                        they move together through expectations alone (the
+%                        message names the equations), and no fold has an
+%                        ALM
 %     nonStationary, noStableSolution, indeterminate, ...   the RE solution
 %
 %   Example (the demo's New Keynesian model, its shocks learned one by one):
@@ -317,6 +336,9 @@ function [keep, drop] = independent (P0, regs, nsh, tol, names, m, T)
   allowed(1:nsh) = false;
   drop = zeros (0, 1);
   rc_re = rcond (-(m.A2 + m.A1 * T));
+  if (q > 0)
+    expectational (m, T, W, scale, regs, names, rc_re);
+  end
   for i = 1:q
     w = sqrt (sum (W(i:q, :) .^ 2, 1));
     wa = w;
@@ -374,6 +396,84 @@ function [keep, drop] = independent (P0, regs, nsh, tol, names, m, T)
   back = share > tol;
   keep = sort ([keep; drop(back)]);
   drop = drop(~ back);
+end
+
+function expectational (m, T, W, scale, regs, names, rc_re)
+% Refuse dependences that no choice of dropped regressors can fold. Let the
+% rows of N' (q by n, zero outside the regressors) be the dependences, N'*x = 0
+% on the RE law's stationary distribution, and M = -(A2 + A1*T) the T-map
+% matrix at the RE law. Dropping the regressors D and folding (PLM = T + B*N',
+% its columns D zero) gives det (-(A2 + A1*PLM)) = det (M) * det (-G(:, D)) /
+% det (N(D, :)) with G = N'*(M\A2): a fold works exactly when G(:, D) is
+% nonsingular. When G itself has rank below q, no D does: with mu'*G = 0,
+% nu = N*mu and rho = M'\nu, the equations rho'*(A1*E x(t+1) + A2*x(t) +
+% A3*x(t-1) + Mx*e(t)) = 0 combine into one without any variable of period t
+% (rho'*A2 = 0), whose expectation the RE law sets to rho'*A1*T*x(t) =
+% -nu'*x(t), a combination that is zero on its stationary distribution. Beliefs
+% on regressors without a dependence that equal the RE law there give that
+% expectation no weight at all (rho'*A1*PLM = 0), so rho'*M = 0: whatever
+% regressors drop, or are chosen, learning cannot start at the RE law.
+  n = rows (T);
+  q = rows (W);
+  N = zeros (n, q);
+  N(regs, :) = (W ./ scale')';               % the dependences in the variables' units
+  M = -(m.A2 + m.A1 * T);
+  Q = (M \ m.A2(:, regs)) .* scale';        % the regressors in units of their scale
+  G = N' * Q;                                % -W when A1*T has no part here
+  [U, ~] = svd (G);
+  sv = [svd(G); zeros(q - min (size (G)), 1)];
+  if (~ (sv(end) <= 1e-8 * max (1, norm (Q(regs, :) ./ scale))))
+    return;
+  end
+  mu = U(:, end);
+  w = W' * mu;                               % the dependence in units of the regressors' scale
+  [~, big] = max (abs (w));
+  w = w / w(big);
+  nu = zeros (n, 1);
+  nu(regs) = w ./ scale;
+  rho = M' \ nu;
+  rho = rho / max (abs (rho));
+  eqs = find (abs (rho) > 1e-8)';
+  e = rho' * m.A1;
+  e = e / max (abs (e));
+  fwd = find (abs (e) > 1e-8);
+  part = find (abs (w) >= 1e-3);
+  if (numel (eqs) == 1)
+    which_eqs = sprintf ('equation %d of the model holds', eqs);
+  else
+    which_eqs = sprintf ('equations %s of the model, combined as %s, hold', ...
+                         strjoin (arrayfun (@num2str, eqs, 'UniformOutput', false), ', '), ...
+                         terms (rho(eqs), arrayfun (@(i) sprintf ('eq%d', i), eqs, 'UniformOutput', false)));
+  end
+  error ('ratexmex:ratex_learning:singularTmap', ...
+         ['ratex_learning: %s: under the RE law the regressors %s move together exactly, %s = 0, ', ...
+          'through expectations alone: %s no variable of period t, only E(t)[%s], which the RE law makes a ', ...
+          'multiple of that combination, zero in all the data it makes. Beliefs on regressors that do not ', ...
+          'move together and equal the RE law on its stationary distribution give that expectation no ', ...
+          'weight, so the T-map M = -(A2 + A1*PLM) loses the equation and is singular (its reciprocal ', ...
+          'condition is %.2g at the RE law itself): whichever regressors drop, learning cannot start at the ', ...
+          'RE law, and gain 0 cannot be RE. Give "Regressors" without one of %s (the learned law then ', ...
+          'ignores it and does not nest RE: gain 0 gives another likelihood), or give that equation a ', ...
+          'variable of period t or a shock of its own in the model'], ...
+         m.name, list (names(regs(part))), terms (nu(regs(part)) / nu(regs(big)), strcat ('"', names(regs(part)), '"')), ...
+         which_eqs, terms (e(fwd), strcat ('"', names(fwd), '"(t+1)')), rc_re, list (names(regs(part))));
+end
+
+function t = terms (c, tnames)
+% c(1)*tnames{1} + c(2)*tnames{2} + ..., at most eight terms
+  t = '';
+  for i = 1:min (numel (c), 8)
+    if (i == 1)
+      t = sprintf ('%.4g*%s', c(i), tnames{i});
+    elseif (c(i) < 0)
+      t = sprintf ('%s - %.4g*%s', t, -c(i), tnames{i});
+    else
+      t = sprintf ('%s + %.4g*%s', t, c(i), tnames{i});
+    end
+  end
+  if (numel (c) > 8)
+    t = sprintf ('%s + ... (%d terms)', t, numel (c));
+  end
 end
 
 function rc = tmap_rcond (m, T, St, scale, regs, drop)

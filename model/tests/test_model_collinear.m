@@ -165,3 +165,67 @@
 %! d = ratex_simulate_learning (lrn, 100, "Gain", 0.02, "Seed", 7, "MeasurementError", false, "PLM0", Q);
 %! assert (c.x, d.x, 1e-12 * max (abs (d.x(:))));
 %! assert (max (abs (c.x(:) - a.x(:))) > 1e-6);
+
+%!function m = arbitrage (theta)
+%! ## two capital stocks, one equation between them of expectations alone (as the capital
+%! ## Euler equations of two countries in a world economy, whose common terms cancel):
+%! ##   a(t) = [theta 0.05; 0.05 theta]*a(t-1) + 0.01*e(t),  a = (a1, a2)
+%! ##   k1(t) + k2(t) = 0.5*(k1(t-1) + k2(t-1)) + 0.3*(a1(t) + a2(t))
+%! ##   E r1(t+1) = E r2(t+1),  ri(t) = ai(t) - 0.5*ki(t-1)
+%! ## Under RE k1 - k2 = (theta - 0.05)/0.5*(a1 - a2) exactly: lagged a1, a2, k1, k2 move
+%! ## together, and only through the expectations of the arbitrage equation
+%! A1 = zeros (6);  A2 = eye (6);  A3 = zeros (6);  Mx = zeros (6, 2);
+%! A3(1:2, 1:2) = -[theta 0.05; 0.05 theta];  Mx(1:2, :) = -0.01 * eye (2);
+%! A2(3, 1:4) = [-0.3 -0.3 1 1];  A3(3, 3:4) = -0.5;
+%! A2(4, :) = 0;  A1(4, 5:6) = [1 -1];
+%! A2(5, 1) = -1;  A3(5, 3) = 0.5;
+%! A2(6, 2) = -1;  A3(6, 4) = 0.5;
+%! m = ratex_model (A1, A2, A3, Mx, "VarNames", {"a1", "a2", "k1", "k2", "r1", "r2"}, ...
+%!                  "Observables", {"r1", "r2"}, "MeasurementError", [1e-6 1e-6], "Name", "arbitrage");
+%!endfunction
+
+%!test  # a dependence through expectations alone: every fold has a singular T-map, and the error says why
+%! m = arbitrage (0.9);
+%! sol = ratex_solve (m);
+%! ss = ratex_statespace (m);
+%! x = ratex_simulate (m, 100, "MeasurementError", false).x';
+%! ## the dependence, in closed form
+%! assert (x(3, :) - x(4, :), 1.7 * (x(1, :) - x(2, :)), 1e-12 * max (abs (x(:))));
+%! ## whichever regressor drops, the folded RE law makes the arbitrage equation vacuous
+%! ## (row 4 of M is zero) although M is well conditioned at the RE law
+%! assert (rcond (-(m.A2 + m.A1 * sol.T)) > 0.05);
+%! for d = 1:4
+%!   keep = setdiff (1:4, d);
+%!   C = ss.P0(d, keep) / ss.P0(keep, keep);      # x_d = C*x_keep under RE
+%!   PLM = sol.T;
+%!   PLM(:, keep) += sol.T(:, d) * C;
+%!   PLM(:, d) = 0;
+%!   assert (PLM * x, sol.T * x, 1e-12 * max (abs (x(:))));
+%!   M = -(m.A2 + m.A1 * PLM);
+%!   assert (norm (M(4, :)), 0, 1e-12);
+%! endfor
+%! try
+%!   ratex_learning (m);
+%!   error ("no error");
+%! catch err
+%!   assert (err.identifier, "ratexmex:ratex_learning:singularTmap");
+%!   msg = err.message;
+%!   for part = {'"a1", "a2", "k1", "k2" move together exactly', '1*"a1" - 1*"a2" - 0.5882*"k1" + 0.5882*"k2" = 0', ...
+%!               'equation 4 of the model holds no variable of period t', 'E(t)[-1*"r1"(t+1) + 1*"r2"(t+1)]', ...
+%!               'gain 0 cannot be RE', 'Give "Regressors" without one of "a1", "a2", "k1", "k2"'}
+%!     assert (! isempty (strfind (msg, part{1})), "%s\nnot in: %s", part{1}, msg);
+%!   endfor
+%! end_try_catch
+
+%!test  # the way out the error names: regressors without one of them learn, but do not nest RE
+%! warning ("off", "ratexmex:ratex_learning:regressorsIncomplete", "local");
+%! randn ("state", 5);
+%! Y = ratex_simulate (arbitrage (0.9), 200).y;
+%! f = ratex_loglik (@arbitrage, 0.9, Y);
+%! lrn = ratex_learning (arbitrage (0.9), "Regressors", {"a1", "a2", "k1"});
+%! assert (lrn.dropped_regressors, cell (0, 1));
+%! g = ratex_loglik (@arbitrage, 0.9, Y, "Learning", lrn);
+%! [L, info] = g (0.9, 0);
+%! assert (info.status, "ok");
+%! assert (info.nrejected, 0);
+%! assert (isfinite (L) && abs (L - f (0.9)) > 1);
