@@ -2,6 +2,7 @@
 #include "model/core/ratex_core.hpp"
 
 #include "mylib/lapack/lapack.hpp"
+#include "mylib/solve.hpp"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +202,60 @@ TEST(ReSolve, FailingStatusesLeaveNaNAndSayWhy) {
   const Solution s = re_solve(scalar(0, 1, -1 - 1e-7, 1).view(), 1 + 1e-6);
   ASSERT_EQ(s.status, Status::determinate);
   EXPECT_NEAR(s.t(0, 0), 1 + 1e-7, 1e-15);
+}
+
+// Roots exactly at the criterion: whether each counts as stable is decided by
+// rounding, and when the reordering's rounding changes the decision the QZ solution
+// is refused (qzFailure), never taken from a half-ordered form.
+TEST(ReSolve, RootsOnTheCriterionGiveAQzFailureOrAClassification) {
+  const double crit = 1 + 1e-6;
+  std::mt19937 gen(7);
+  std::normal_distribution<double> nd;
+  int qz = 0;
+  for (int trial = 0; trial < 3000 && qz < 3; ++trial) {
+    const idx n = 3;
+    Matrix<double> v(n, n), d = Matrix<double>::zeros(n, n), vd, t0(n, n), vt(n, n);
+    for (idx i = 0; i < v.size(); ++i) v.data()[i] = nd(gen);
+    d(0, 0) = crit;
+    d(1, 1) = 0.5;
+    d(2, 2) = -crit;
+    vd = product(v.view(), d.view());
+    // T0 = V*D/V: solve V'*T0' = (V*D)'.
+    Matrix<double> vtr(n, n), vdt(n, n);
+    for (idx i = 0; i < n; ++i)
+      for (idx j = 0; j < n; ++j) {
+        vtr(i, j) = v(j, i);
+        vdt(i, j) = vd(j, i);
+      }
+    if (solve_lapack(vtr.view(), vdt.view(), vt.view()) != 0) continue;
+    for (idx i = 0; i < n; ++i)
+      for (idx j = 0; j < n; ++j) t0(i, j) = vt(j, i);
+    Model m{Matrix<double>(n, n), Matrix<double>(n, n), Matrix<double>(n, n), Matrix<double>(n, 1)};
+    for (idx i = 0; i < n * n; ++i) {
+      m.a1.data()[i] = nd(gen);
+      m.a2.data()[i] = nd(gen) + (i % (n + 1) == 0 ? 1.0 : 0.0);
+    }
+    for (idx i = 0; i < n; ++i) m.mx.data()[i] = 1.0;
+    Matrix<double> x = product(m.a1.view(), t0.view());
+    for (idx i = 0; i < x.size(); ++i) x.data()[i] += m.a2.data()[i];
+    Matrix<double> a3 = product(x.view(), t0.view());
+    for (idx i = 0; i < a3.size(); ++i) m.a3.data()[i] = -a3.data()[i];
+    const Solution s = re_solve(m.view(), crit);
+    if (s.status == Status::qzFailure) {
+      ++qz;
+      EXPECT_EQ(dynare_info(s.status), 2);
+      EXPECT_NE(s.message.find("rounding changed the selection"), std::string::npos) << s.message;
+      for (idx i = 0; i < s.t.size(); ++i) EXPECT_TRUE(std::isnan(s.t.data()[i]));
+      for (idx i = 0; i < s.r.size(); ++i) EXPECT_TRUE(std::isnan(s.r.data()[i]));
+    } else if (s.status == Status::determinate) {
+      expect_solves(m, s, 1e-8);
+    } else {
+      EXPECT_TRUE(s.status == Status::noStableSolution || s.status == Status::indeterminate ||
+                  s.status == Status::singularModel || s.status == Status::rankFailure)
+          << status_word(s.status) << ": " << s.message;
+    }
+  }
+  EXPECT_GT(qz, 0) << "no model with roots on the criterion gave a qzFailure";
 }
 
 TEST(ReSolve, BadInputsAreErrorsNamingThem) {
