@@ -21,6 +21,7 @@
 %   ratexsplit            - Stable-manifold solution F, P and the root moduli (QZ)
 %   klmx_real             - Solve U*X*F - V*X = C on a real quasi-triangular pair
 %   klmx_complex          - Solve U*X*F - V*X = C on a complex triangular pair
+%   ratex_core            - Model core: RE solution (real QZ), likelihood, statuses
 %
 % Likelihoods
 %   kalman_filter         - Kalman-filter negative log-likelihood

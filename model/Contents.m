@@ -22,5 +22,6 @@
 % y(t) = obs_const + Zobs*x(t) + u(t), u ~ N(0, diag(H)). Errors carry the identifiers
 % ratexmex:<function>:<kind>. The layer calls the modules (ratexsplit, ratex_kalman_filter,
 % kalman_learning_loop, kalman_learning, learning_loop): put the module folder on the path too.
+% The module ratex_core does the RE solution and the RE likelihood of the form in one C++ call.
 
 % SPDX-License-Identifier: BSD-3-Clause

@@ -247,6 +247,18 @@ inline la_int gecon(Norm norm, ConstView<double> lu, double anorm, double& rcond
   return info;
 }
 
+// The same estimate for a complex matrix (zgecon): work 2n complex, rwork 2n doubles.
+inline la_int gecon(Norm norm, ConstView<cplx> lu, double anorm, double& rcond, cplx* work, double* rwork) {
+  detail::check_square(lu, lu.rows, "zgecon", "A");
+  if (norm != Norm::One && norm != Norm::Inf) detail::refuse("zgecon", "the norm must be the 1-norm or the infinity norm");
+  if (anorm < 0) detail::refuse("zgecon", "anorm is negative");
+  const char c = detail::letter(norm);
+  const la_int n = to_la_int(lu.rows), lda = to_la_int(lu.ld);
+  la_int info = 0;
+  LAPACK_zgecon(&c, &n, lu.data, &lda, &anorm, &rcond, work, rwork, &info);
+  return info;
+}
+
 // ---- eigenvalues ------------------------------------------------------------------
 
 // Smallest workspace DGEES accepts: max(1, 3n).

@@ -38,7 +38,14 @@
 %!  files = {};
 %!  subs = dir (root);
 %!  for s = 1:numel (subs)
-%!    for sub = {"help", fullfile("help", "compat32")}
+%!    ## a subsystem's help/ and help/compat32/, and the help/ of a folder inside it (model/core)
+%!    inner = {};
+%!    if (subs(s).isdir && subs(s).name(1) != ".")
+%!      kids = dir (fullfile (root, subs(s).name));
+%!      kids = kids([kids.isdir] & ! strncmp ({kids.name}, ".", 1) & ! strcmp ({kids.name}, "help"));
+%!      inner = cellfun (@(k) fullfile (k, "help"), {kids.name}, "UniformOutput", false);
+%!    endif
+%!    for sub = [{"help", fullfile("help", "compat32")}, inner]
 %!      d = fullfile (root, subs(s).name, sub{1});
 %!      if (! subs(s).isdir || subs(s).name(1) == "." || ! isfolder (d))
 %!        continue;
