@@ -221,7 +221,7 @@ function lrn = ratex_learning (m, varargin)
   if (info ~= 0)
     error (['ratexmex:ratex_learning:', sol.status], 'ratex_learning: %s: %s', m.name, sol.message);
   end
-  [~, ~, ~, P0, status, text] = ratex_filter_inputs (sol.T, sol.R, m.H, sol.moduli, sol.qz_criterium);
+  [~, P0, status, text] = ratex_core_law (m, sol.qz_criterium);
   if (~ strcmp (status, 'ok'))
     error (['ratexmex:ratex_learning:', status], 'ratex_learning: %s: %s', m.name, text);
   end
@@ -427,7 +427,9 @@ function expectational (m, T, W, scale, regs, names, rc_re)
   end
   mu = U(:, end);
   w = W' * mu;                               % the dependence in units of the regressors' scale
-  [~, big] = max (abs (w));
+  % the first of the largest coefficients (ties to rounding: equal weights of a
+  % difference) is 1, so that the sign does not depend on rounding
+  big = find (abs (w) >= (1 - 1e-8) * max (abs (w)), 1);
   w = w / w(big);
   nu = zeros (n, 1);
   nu(regs) = w ./ scale;

@@ -13,18 +13,20 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %   v the prediction errors and f their variances, the observables of a period
 %   taken one at a time. This is -log L as Dynare's own filters report it
 %   (0.5*(T*p*log(2*pi) + sum log|F_t| + v'*inv(F_t)*v) over the counted
-%   periods, with the same initial covariance): the module's value
-%   (ratex_kalman_filter, kalman_learning_loop or kalman_learning, which leave
-%   out the 2*pi terms) plus 0.5*Tc*p*log(2*pi), Tc the number of counted
-%   periods.
+%   periods, with the same initial covariance): under rational expectations
+%   the value of the module ratex_core (the univariate recursion of
+%   ratex_kalman_filter); under learning the module's value (kalman_learning_loop
+%   or kalman_learning, which leave out the 2*pi terms) plus
+%   0.5*Tc*p*log(2*pi), Tc the number of counted periods.
 %
-%   Every call solves the model (ratex_solve) and starts the filter from the
-%   unconditional distribution of the state (s0 = 0, P0 from the Lyapunov
-%   equation, as ratex_statespace); the data are taken net of the model's
-%   obs_const. Work that does not change with theta is done once here: the
-%   data in the model's order of observables, the constant term, the names
-%   and shapes each model is checked against, the fixed parts of the
-%   companion pencil, the index lists and state order of learning.
+%   Every call solves the model (ratex_core, the solution of ratex_solve) and
+%   starts the filter from the unconditional distribution of the state (s0 =
+%   0, P0 from the Lyapunov equation, as ratex_statespace); the data are taken
+%   net of the model's obs_const. Under rational expectations the solution,
+%   the covariance and the filter are one call of ratex_core. Work that does
+%   not change with theta is done once here: the data in the model's order of
+%   observables, the constant term, the names and shapes each model is checked
+%   against, the index lists and state order of learning.
 %
 %   Under learning ("Learning"), f(theta, gain) runs kalman_learning_loop
 %   with the constant gain, from beliefs at the RE law of theta (PLM0) with
@@ -241,7 +243,6 @@ function f = ratex_loglik (builder, theta0, data, varargin)
   s.p = p;
   s.ref = ratex_check_ref (s.n, s.k, p, [m.var_names; m.shock_names; m.obs_names], ...
                            'the model at theta has other variables, shocks or observables than at theta0');
-  s.pencil = ratex_re_pencil (s.n, s.crit);
   s.s0 = zeros (s.n, 1);
   % With as many shocks as observables the filter's inputs need no padding:
   % B = R, Sigma the identity, H the variances on the diagonal.
@@ -349,7 +350,7 @@ function unread (lrn, opt)
 % lrn.sol) asked for beliefs that would be ignored: an error that names the
 % options, unless the option is given.
   same = @(a, b) isequal (size (a), size (b)) && norm (a - b, 1) <= 1e-10 * norm (b, 1);
-  [~, ~, ~, P0] = ratex_filter_inputs (lrn.sol.T, lrn.sol.R, lrn.model.H, lrn.sol.moduli, lrn.sol.qz_criterium);
+  [~, P0] = ratex_core_law (lrn.model, lrn.sol.qz_criterium);
   o = lrn.order;
   [kept, dropped] = folded (lrn, lrn.var_names(o));
   if (isempty (opt.PLM0) && ...
@@ -447,106 +448,106 @@ function [nll, info] = evaluate (args, learning, s)
                                                 '(A2 + A1*PLM0, reciprocal condition %.2g)'], rc), 0);
       return;
     end
-    moduli = abs (eig (T));
+    [P0, word, text] = ratex_uncond_cov (T, R, abs (eig (T)), s.crit);
+  elseif (learning)
+    % the RE law the beliefs start from, and its covariance, by ratex_core
+    [law, P0, word, text] = ratex_core_law (m, s.crit);
+    T = law.T;
+    R = law.R;
   else
-    [T, R, moduli, code, kind, text] = ratex_re_solve (m.A1, m.A2, m.A3, m.Mx, s.crit, s.pencil);
-    if (code ~= 0)
-      info = status (kind, text, 0);
+    % rational expectations: the solution, its covariance and the filter in one call
+    c = ratex_core (m.A1, m.A2, m.A3, m.Mx, s.crit, m.Zobs, m.obs_const, m.H, s.data, s.t0);
+    if (~ strcmp (c.status, 'determinate'))
+      info = status (c.status, c.message, 0);
       return;
     end
-  end
-  if (s.square)
-    [P0, word, text] = ratex_uncond_cov (T, R, moduli, s.crit);
-    B = R;
-    Sigma = s.Sigma;
-    H = diag (m.H);
-  else
-    [B, Sigma, H, P0, word, text] = ratex_filter_inputs (T, R, m.H, moduli, s.crit);
+    nll = c.nll;
+    if (nargout > 1)
+      info = status ('ok', '', 0);
+    end
+    return;
   end
   if (~ strcmp (word, 'ok'))
     info = status (word, text, 0);
     return;
+  end
+  if (s.square)
+    Sigma = s.Sigma;
+    H = diag (m.H);
+  else
+    [~, Sigma, H] = ratex_filter_inputs (R, m.H);
   end
   if (any (m.obs_const))
     Y = bsxfun (@minus, s.data, m.obs_const');
   else
     Y = s.data;
   end
-  if (~ learning)
-    L = ratex_kalman_filter (Y, T, m.Zobs, B, Sigma, H, s.s0, P0, s.t0);
-    nrej = 0;
-    if (L == 1e12)
-      info = status ('filterBreakdown', 'a prediction-error variance was not positive', 0);
+  % The learning modules' inputs in their state order (the equations keep
+  % theirs): the initial beliefs are those given, or the initial law of motion
+  % (the RE law) and the regressors' unconditional second moments under it.
+  % With as many observables as shocks the filter's shock loading B is R itself.
+  l = s.lrn;
+  o = l.order;
+  if (isempty (l.PLM_R0))
+    PLM_R0 = P0(l.regs, l.regs);
+    rc = rcond (PLM_R0);
+    if (~ (rc > 1e-14))
+      info = status ('singularMoments', sprintf (['the regressors'' second moments are singular ', ...
+                                                  '(reciprocal condition %.2g)'], rc), 0);
       return;
     end
   else
-    % The learning modules' inputs in their state order (the equations keep
-    % theirs): the initial beliefs are those given, or the initial law of motion
-    % (the RE law) and the regressors' unconditional second moments under it.
-    % With as many observables as shocks the filter's shock loading B is R itself.
-    l = s.lrn;
-    o = l.order;
-    if (isempty (l.PLM_R0))
-      PLM_R0 = P0(l.regs, l.regs);
-      rc = rcond (PLM_R0);
-      if (~ (rc > 1e-14))
-        info = status ('singularMoments', sprintf (['the regressors'' second moments are singular ', ...
-                                                    '(reciprocal condition %.2g)'], rc), 0);
-        return;
-      end
-    else
-      PLM_R0 = l.PLM_R0;
-    end
-    To = T(o, o);
-    Ro = R(o, :);
-    Po = P0(o, o);
-    PLM0 = To;
-    if (s.tmap)
-      PLM0 = l.PLM0;
-    end
-    if (~ isempty (l.dropped))
-      % the law on the kept regressors: the same law while the dropped ones
-      % stay exact combinations of them
-      [PLM0, ~, share] = ratex_fold (PLM0, Po, l.kept, l.dropped);
-      if (any (share > l.tol))
-        [~, j] = max (share);
-        info = status ('collinearityLost', sprintf (['the regressor "%s", an exact combination of the others ', ...
-                                                     'at theta0, is none here (%.2g of its variance unexplained)'], ...
-                                                    m.var_names{o(l.dropped(j))}, share(j)), 0);
-        return;
-      end
-      X = m.A2(:, o) + m.A1(:, o) * PLM0;
-      rc = rcond (X);
-      if (~ (rc > 1e-14))
-        info = status ('singularTmap', sprintf (['the T-map at the initial law on the kept regressors is singular ', ...
-                                                 '(reciprocal condition %.2g): no update would change the law'], rc), 0);
-        return;
-      end
-      if (s.economy && ~ s.tmap)
-        % the economy's first law is the T-map of the folded beliefs, as
-        % learning_loop computes it: the RE law on its stationary distribution
-        To = X \ (-m.A3(:, o));
-        Ro = X \ (-m.Mx);
-      end
-    end
-    % The economy's timing (learning_loop's): the law learned in period t moves
-    % the prediction of period t+1, from the learning state states_0 = 0, the
-    % economy's initial state (ratex_simulate_learning's default "X0"); T, R
-    % are the T-map of PLM0 (the RE law itself for beliefs at the RE law).
-    % Lagged: kalman_learning, where the law acts a period later.
-    if (s.economy)
-      [L, nrej] = kalman_learning_loop (Y, To, m.Zobs(:, o), Ro, Sigma, H, s.s0, Po, s.t0, m.A1(:, o), ...
-                                        m.A2(:, o), m.A3(:, o), m.Mx, l.truenonzero_, l.picknonzero, double (gain), ...
-                                        0, 0, PLM0, PLM_R0, l.truefwd, l.truefwds);
-    else
-      [L, nrej] = kalman_learning (Y, To, m.Zobs(:, o), Ro, Sigma, H, s.s0, Po, s.t0, m.A1(:, o), ...
-                                   m.A2(:, o), m.A3(:, o), m.Mx, l.truenonzero_, l.picknonzero, double (gain), 0, 0, ...
-                                   PLM0, PLM_R0, l.truefwd, l.truefwds);
-    end
-    if (L == 1e11)
-      info = status ('filterBreakdown', 'a prediction-error variance fell to 1e-16 or below', nrej);
+    PLM_R0 = l.PLM_R0;
+  end
+  To = T(o, o);
+  Ro = R(o, :);
+  Po = P0(o, o);
+  PLM0 = To;
+  if (s.tmap)
+    PLM0 = l.PLM0;
+  end
+  if (~ isempty (l.dropped))
+    % the law on the kept regressors: the same law while the dropped ones
+    % stay exact combinations of them
+    [PLM0, ~, share] = ratex_fold (PLM0, Po, l.kept, l.dropped);
+    if (any (share > l.tol))
+      [~, j] = max (share);
+      info = status ('collinearityLost', sprintf (['the regressor "%s", an exact combination of the others ', ...
+                                                   'at theta0, is none here (%.2g of its variance unexplained)'], ...
+                                                  m.var_names{o(l.dropped(j))}, share(j)), 0);
       return;
     end
+    X = m.A2(:, o) + m.A1(:, o) * PLM0;
+    rc = rcond (X);
+    if (~ (rc > 1e-14))
+      info = status ('singularTmap', sprintf (['the T-map at the initial law on the kept regressors is singular ', ...
+                                               '(reciprocal condition %.2g): no update would change the law'], rc), 0);
+      return;
+    end
+    if (s.economy && ~ s.tmap)
+      % the economy's first law is the T-map of the folded beliefs, as
+      % learning_loop computes it: the RE law on its stationary distribution
+      To = X \ (-m.A3(:, o));
+      Ro = X \ (-m.Mx);
+    end
+  end
+  % The economy's timing (learning_loop's): the law learned in period t moves
+  % the prediction of period t+1, from the learning state states_0 = 0, the
+  % economy's initial state (ratex_simulate_learning's default "X0"); T, R
+  % are the T-map of PLM0 (the RE law itself for beliefs at the RE law).
+  % Lagged: kalman_learning, where the law acts a period later.
+  if (s.economy)
+    [L, nrej] = kalman_learning_loop (Y, To, m.Zobs(:, o), Ro, Sigma, H, s.s0, Po, s.t0, m.A1(:, o), ...
+                                      m.A2(:, o), m.A3(:, o), m.Mx, l.truenonzero_, l.picknonzero, double (gain), ...
+                                      0, 0, PLM0, PLM_R0, l.truefwd, l.truefwds);
+  else
+    [L, nrej] = kalman_learning (Y, To, m.Zobs(:, o), Ro, Sigma, H, s.s0, Po, s.t0, m.A1(:, o), ...
+                                 m.A2(:, o), m.A3(:, o), m.Mx, l.truenonzero_, l.picknonzero, double (gain), 0, 0, ...
+                                 PLM0, PLM_R0, l.truefwd, l.truefwds);
+  end
+  if (L == 1e11)
+    info = status ('filterBreakdown', 'a prediction-error variance fell to 1e-16 or below', nrej);
+    return;
   end
   nll = L + s.const;
   if (nargout > 1)

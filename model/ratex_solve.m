@@ -1,5 +1,5 @@
 function [sol, info] = ratex_solve (m, varargin)
-%RATEX_SOLVE  Rational-expectations solution x(t) = T*x(t-1) + R*e(t) of a model, by ratexsplit.
+%RATEX_SOLVE  Rational-expectations solution x(t) = T*x(t-1) + R*e(t) of a model, by the ordered real QZ (ratex_core).
 %   sol = ratex_solve (m)
 %   [sol, info] = ratex_solve (m)
 %   ... = ratex_solve (m, "QzCriterium", c)
@@ -7,23 +7,23 @@ function [sol, info] = ratex_solve (m, varargin)
 %   Solves the model of ratex_model,
 %       A1*E_t x(t+1) + A2*x(t) + A3*x(t-1) + Mx*e(t) = 0,
 %   for its stable solution x(t) = T*x(t-1) + R*e(t), in the model's own
-%   variables and shocks. The model goes to ratexsplit in companion form: the
-%   state z(t) = [x(t-1); x(t)], its first n elements predetermined and its
-%   last n free, so that the pencil has n = 2m without padding:
+%   variables and shocks, by the module ratex_core. The model goes to the ordered
+%   real QZ in companion form: the state z(t) = [x(t-1); x(t)], its first n
+%   elements predetermined and its last n free:
 %       [I 0; A2 A1]*z(t+1) = [0 I; -A3 0]*z(t).
 %   Its 2n roots are those of det(A1*mu^2 + A2*mu + A3) = 0 (roots at
 %   infinity where A1 lacks rank: variables without leads; roots 0 where A3
-%   does: variables without lags). ratexsplit's x2 = F*x1 is x(t) = F*x(t-1),
-%   so T = F; with E_t x(t+1) = T*x(t) the model gives M*x(t) = A3*x(t-1) +
+%   does: variables without lags). The stable deflating subspace, spanned by
+%   [Z11; Z21], gives x(t) = T*x(t-1) with T = Z21/Z11; with E_t x(t+1) = T*x(t) the model gives M*x(t) = A3*x(t-1) +
 %   Mx*e(t), M = -(A2 + A1*T), so R = M\Mx.
 %
 %   Blanchard-Kahn, as Dynare: a root counts as stable when its modulus is at
 %   most c (default 1 + 1e-6, Dynare's options_.qz_criterium, so that a unit
 %   root is stable). The solution is unique when exactly n of the 2n roots are
-%   stable. The pencil is handed to ratexsplit as (c*A, B), which moves its
-%   split at modulus 1 to modulus c and leaves the stable subspace as it is.
+%   stable; a root at infinity (or 0/0 of a singular pencil) is never stable.
 %   The solution is checked: A1*T^2 + A2*T + A3 = 0 to a relative sqrt(eps),
-%   and M invertible; a failed check is a status, never a result.
+%   and M invertible (Z11 of reciprocal condition <= eps is the rank
+%   failure); a failed check is a status, never a result.
 %
 %   The model times any c ~= 0 is the same model, and is solved as it: when
 %   the largest of the 1-norms of A1, A2 and A3 is outside [2^-4, 2^5), the
@@ -70,7 +70,7 @@ function [sol, info] = ratex_solve (m, varargin)
 %     [sol.R, 1 / (1 - 0.5 * lambda)]      % equal
 %     sol.status                           % determinate
 %
-%   See also ratex_model, ratex_statespace, ratex_irf, ratexsplit.
+%   See also ratex_model, ratex_statespace, ratex_irf, ratex_core.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -84,9 +84,12 @@ function [sol, info] = ratex_solve (m, varargin)
   end
   m = ratex_check_model ('ratex_solve', m, true);
   crit = double (crit);
-  [T, R, moduli, code, kind, text, nstable] = ratex_re_solve (m.A1, m.A2, m.A3, m.Mx, crit);
-  sol = struct ('T', T, 'R', R, 'var_names', {m.var_names}, 'shock_names', {m.shock_names}, ...
-                'moduli', moduli, 'nstable', nstable, 'info', code, 'status', kind, ...
+  c = ratex_core (m.A1, m.A2, m.A3, m.Mx, crit);
+  code = c.info;
+  kind = c.status;
+  text = c.message;
+  sol = struct ('T', c.T, 'R', c.R, 'var_names', {m.var_names}, 'shock_names', {m.shock_names}, ...
+                'moduli', c.moduli, 'nstable', c.nstable, 'info', code, 'status', kind, ...
                 'message', text, 'qz_criterium', crit);
   if (nargout > 1)
     info = code;

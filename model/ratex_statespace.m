@@ -83,21 +83,28 @@ function ss = ratex_statespace (m, varargin)
     if (isempty (crit))
       crit = 1 + 1e-6;
     end
-    [sol, info] = ratex_solve (m, 'QzCriterium', crit);
-    if (info ~= 0)
-      error (['ratexmex:ratex_statespace:', sol.status], 'ratex_statespace: %s: %s', m.name, sol.message);
+    if (~ (isnumeric (crit) && isreal (crit) && isscalar (crit) && crit >= 1 - 1e-3 && crit < Inf))
+      error ('ratexmex:ratex_statespace:badInput', ...
+             'ratex_statespace: "QzCriterium" must be a real scalar >= 0.999, not Inf');
     end
   else
     sol = check_solution (fname, m, sol, opt.QzCriterium);
     if (sol.info ~= 0)
       error (['ratexmex:ratex_statespace:', sol.status], 'ratex_statespace: %s: %s', m.name, sol.message);
     end
+    crit = sol.qz_criterium;
   end
-  n = size (m.A1, 1);
-  [B, Sigma, H, P0, status, text] = ratex_filter_inputs (sol.T, sol.R, m.H, sol.moduli, sol.qz_criterium);
+  % The law and its unconditional covariance by ratex_core (for a sol given,
+  % which solves m, the same unique law to rounding).
+  [law, P0, status, text] = ratex_core_law (m, double (crit));
   if (~ strcmp (status, 'ok'))
     error (['ratexmex:ratex_statespace:', status], 'ratex_statespace: %s: %s', m.name, text);
   end
+  if (isempty (sol))
+    sol = law;
+  end
+  n = size (m.A1, 1);
+  [B, Sigma, H] = ratex_filter_inputs (sol.R, m.H);
   ss = struct ('A', sol.T, 'Z', m.Zobs, 'B', B, 'Sigma', Sigma, 'H', H, 's0', zeros (n, 1), 'P0', P0, ...
                'obs_const', m.obs_const, 'var_names', {m.var_names}, 'shock_names', {m.shock_names}, ...
                'obs_names', {m.obs_names});

@@ -1,13 +1,12 @@
-function [B, Sigma, Hk, P0, status, text] = ratex_filter_inputs (T, R, H, moduli, crit)
-%RATEX_FILTER_INPUTS  Shock loading, covariances and initial covariance for the filters.
-%   [B, Sigma, Hk, P0, status, text] = ratex_filter_inputs (T, R, H, moduli, crit)
+function [B, Sigma, Hk] = ratex_filter_inputs (R, H)
+%RATEX_FILTER_INPUTS  Shock loading and covariances of a law of motion for the filters.
+%   [B, Sigma, Hk] = ratex_filter_inputs (R, H)
 %
 %   The law x(t) = T*x(t-1) + R*e(t), e standard normal, observed with p
 %   measurement-error variances H. The filters read H on its diagonal with the
 %   rows of the shock covariance (p <= r): with fewer shocks than observables
 %   the shocks are padded with zero-variance ones (zero columns of B), which
-%   leaves B*Sigma*B' = R*R' as it is. P0, status and text are those of
-%   ratex_uncond_cov (T, R, moduli, crit): the unconditional covariance of x.
+%   leaves B*Sigma*B' = R*R' as it is.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -25,5 +24,4 @@ function [B, Sigma, Hk, P0, status, text] = ratex_filter_inputs (T, R, H, moduli
     Sigma = diag ([ones(k, 1); zeros(p - k, 1)]);
     Hk = diag (H(:));
   end
-  [P0, status, text] = ratex_uncond_cov (T, R, moduli, crit);
 end

@@ -1,10 +1,13 @@
-% The module ratex_core against the model layer's m-code: on every model form of
+% The module ratex_core against an independent reference (tk_ref_re_solve: the
+% companion pencil split by ratexsplit's complex QZ; tk_ref_loglik: its law, the
+% Lyapunov equation solved in vec form and ratex_kalman_filter), and the layer's
+% ratex_solve and ratex_loglik, which run on it: on every model form of
 % the layer's tests (the demo's New Keynesian model, determinate and indeterminate,
 % the RBC model with and without a stable solution, scalar models, a singular model,
 % one that fails the rank condition, each also multiplied by numbers from 1e-300 to
-% 1e300, and the Dynare models nk_small, rbc and medium) it gives ratex_solve's
-% status, Dynare info code, T and R (1e-10) and ratex_loglik's RE likelihood
-% (1e-10 relative), or the same status where there is none.
+% 1e300, and the Dynare models nk_small, rbc and medium) it gives the reference's
+% status, Dynare info code, T and R (1e-10) and RE likelihood (1e-10 relative), or
+% the same status where there is none.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
@@ -17,11 +20,16 @@
 %!endfunction
 
 %!function check (m, Y, crit, what)
-%! ## ratex_core against ratex_solve and, with data, ratex_loglik (first period 1 and 7)
-%! [sol, info] = ratex_solve (m, "QzCriterium", crit);
+%! ## ratex_core against the reference and, with data, its likelihood (first period 1 and 7);
+%! ## ratex_solve and ratex_loglik give the core's results
+%! [sol.T, sol.R, sol.moduli, info, sol.status, sol.message, sol.nstable] = ...
+%!   tk_ref_re_solve (m.A1, m.A2, m.A3, m.Mx, crit);
 %! c = ratex_core (m.A1, m.A2, m.A3, m.Mx, crit);
+%! [s, si] = ratex_solve (m, "QzCriterium", crit);
+%! assert (si == c.info && strcmp (s.status, c.status) && strcmp (s.message, c.message) && s.nstable == c.nstable);
+%! assert (isequaln (s.T, c.T) && isequaln (s.R, c.R) && isequaln (s.moduli, c.moduli));
 %! assert (c.info == info && strcmp (c.status, sol.status) && c.nstable == sol.nstable, ...
-%!         "%s: %s (info %d, %d stable), ratex_solve's %s (%d, %d): %s", what, c.status, c.info, c.nstable, ...
+%!         "%s: %s (info %d, %d stable), the reference's %s (%d, %d): %s", what, c.status, c.info, c.nstable, ...
 %!         sol.status, info, sol.nstable, c.message);
 %! assert (isempty (c.message) == isempty (sol.message), "%s: %s", what, c.message);
 %! if (info == 0)
@@ -44,9 +52,11 @@
 %!   if (strcmp (word, "determinate"))
 %!     word = "ok";
 %!   endif
-%!   assert (strcmp (word, li.status), "%s: status %s, ratex_loglik's %s", what, k.status, li.status);
+%!   assert (strcmp (word, li.status) && isequal (L, k.nll), "%s: ratex_loglik's %s, %.17g", what, li.status, L);
+%!   [L, rword] = tk_ref_loglik (m, Y, crit, first);
+%!   assert (strcmp (word, rword), "%s: status %s, the reference's %s", what, k.status, rword);
 %!   if (isfinite (L))
-%!     assert (abs (k.nll - L) <= 1e-10 * abs (L), "%s, first %d: nll %.17g, ratex_loglik's %.17g", what, first, k.nll, L);
+%!     assert (abs (k.nll - L) <= 1e-10 * abs (L), "%s, first %d: nll %.17g, the reference's %.17g", what, first, k.nll, L);
 %!   else
 %!     assert (k.nll, Inf);
 %!   endif

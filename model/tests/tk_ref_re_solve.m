@@ -1,35 +1,17 @@
-function [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, crit, pencil)
-%RATEX_RE_SOLVE  Rational-expectations law of motion of the structural form, by ratexsplit.
-%   [T, R, moduli, info, kind, text, nstable] = ratex_re_solve (A1, A2, A3, Mx, crit)
-%   [...] = ratex_re_solve (A1, A2, A3, Mx, crit, pencil)
-%
-%   A1*E x(t+1) + A2*x(t) + A3*x(t-1) + Mx*e(t) = 0 in companion form, with the
-%   n lagged variables predetermined and the n current ones free,
-%       z(t) = [x(t-1); x(t)],   [I 0; A2 A1]*z(t+1) = [0 I; -A3 0]*z(t),
-%   has 2n roots, those of det(A1*mu^2 + A2*mu + A3) (the missing degrees at
-%   infinity), and n = 2m as ratexsplit needs without padding. ratexsplit
-%   splits the roots at modulus 1; the pencil is passed as (crit*A, B) so that
-%   it splits at modulus crit instead (Dynare's qz_criterium): the stable
-%   subspace, and with it F, does not change under that scaling. On the stable
-%   path x(t) = F*x(t-1): T = F; the shocks load through the T-map matrix
-%   M = -(A2 + A1*T), R = M\Mx.
-%
-%   info, Dynare's codes: 0 determinate, 1 the current variables are not
-%   determined (a singular pencil, or M singular), 2 the solution does not solve the model (a failed
-%   decomposition), 3 fewer than n stable roots, 4 more, 5 the rank condition
-%   failed in ratexsplit; kind is the same as a word ("determinate",
-%   "singularModel", "qzFailure", "noStableSolution", "indeterminate",
-%   "rankFailure"). Unless info is 0, T and R are NaN. text says why; nstable
-%   counts the roots of modulus <= crit.
-%   pencil, from ratex_re_pencil (n, crit), holds the parts of the pencil that
-%   do not depend on the model, for calls that solve many models of n variables.
+function [T, R, moduli, info, kind, text, nstable] = tk_ref_re_solve (A1, A2, A3, Mx, crit)
+% An independent reference for ratex_core's RE solution (the model layer's former
+% m-code path): the companion pencil of
+% A1*E x(t+1) + A2*x(t) + A3*x(t-1) + Mx*e(t) = 0, z(t) = [x(t-1); x(t)],
+%     [I 0; A2 A1]*z(t+1) = [0 I; -A3 0]*z(t),
+% split by ratexsplit (the complex QZ) at modulus crit (the pencil passed as
+% (crit*A, B)): T = F, R = M\Mx with M = -(A2 + A1*T). info, kind and text as
+% ratex_solve's (Dynare's codes 0 to 5, their words, why); T and R NaN unless
+% info is 0; nstable counts the roots of modulus <= crit.
 
 % SPDX-License-Identifier: BSD-3-Clause
 
   n = size (A1, 1);
-  if (nargin < 6)
-    pencil = ratex_re_pencil (n, crit);
-  end
+  pencil = struct ('A', [crit * eye(n), zeros(n)], 'B', [zeros(n), eye(n)], 'O', zeros (n), 'v', zeros (n, 1));
   % The model's scale: the same model times any c is the same model. When the
   % largest of the norms of A1, A2, A3 is outside [2^-4, 2^5), the four matrices
   % are divided by the power of 2 that brings it into [1, 2), which is exact:
