@@ -1,12 +1,12 @@
 function bench_model ()
   % The model layer's likelihood handles (ratex_loglik) against the module calls
   % they make, at (states, observables, periods) = (40, 7, 200), in one run: under
-  % RE, f(theta) calls ratexsplit on the companion pencil and ratex_kalman_filter;
-  % under learning, f(theta, gain) calls ratexsplit and kalman_learning_loop (the
-  % layer's default timing of the learned law).
+  % RE, f(theta) makes one call of ratex_core (solution, covariance, filter); under
+  % learning, f(theta, gain) calls ratex_core for the RE law and its covariance and
+  % kalman_learning_loop (the layer's default timing of the learned law).
   %
-  % The layer's own time (checking the model, the pencil, the checks of the
-  % solution, the unconditional covariance, the state order of learning) is timed
+  % The layer's own time (checking the model, the statuses, the state order and
+  % the initial beliefs of learning) is timed
   % with the modules replaced by stand-ins that hand back their results at once
   % (m-files of the same names, earlier on the path): the difference of two
   % timings that each hold some 15 ms of module time would drown it in the
@@ -36,31 +36,29 @@ function bench_model ()
 
   % The module calls of one evaluation, with their inputs made beforehand.
   crit = 1 + 1e-6;
-  I = eye (n);  O = zeros (n);
-  Apen = [crit * I, O; crit * m.A2, crit * m.A1];
-  Bpen = [O, I; -m.A3, O];
+  core_lik = {m.A1, m.A2, m.A3, m.Mx, crit, m.Zobs, m.obs_const, m.H, Y, 1};
+  core_law = {m.A1, m.A2, m.A3, m.Mx, crit, zeros(1, n), 0, 1, 0, 2};
   ss = ratex_statespace (m);
   Yc = Y - ss.obs_const';
   o = lrn.order;
   P0o = ss.P0(o, o);
-  kal = {Yc, ss.A, ss.Z, ss.B, ss.Sigma, ss.H, ss.s0, ss.P0, 1};
   kl = {Yc, ss.A(o, o), m.Zobs(:, o), ss.B(o, :), ss.Sigma, ss.H, ss.s0, P0o, 1, m.A1(:, o), m.A2(:, o), ...
         m.A3(:, o), m.Mx, lrn.truenonzero_, lrn.picknonzero, gain, 0, 0, ss.A(o, o), P0o(1:15, 1:15), ...
         lrn.truefwd, lrn.truefwds};
-  mods = {@() split3 (Apen, Bpen, n), @() one (@ratex_kalman_filter, kal{:}), @() two (@kalman_learning_loop, kl{:})};
+  mods = {@() one (@ratex_core, core_lik{:}), @() one (@ratex_core, core_law{:}), ...
+          @() two (@kalman_learning_loop, kl{:})};
   calls = {@() f{1} (theta), @() f{2} (theta, gain), @() f{3} (theta), @() f{4} (theta, gain)};
   L = cellfun (@(c) c (), calls);
 
   % The stand-ins: the results of this model's module calls, handed back.
   global TK_BENCH_MODEL
-  [TK_BENCH_MODEL.F, TK_BENCH_MODEL.P, TK_BENCH_MODEL.moduli] = ratexsplit (Apen, Bpen, zeros (n, 1));
-  TK_BENCH_MODEL.L = ratex_kalman_filter (kal{:});
+  TK_BENCH_MODEL.lik = ratex_core (core_lik{:});
+  TK_BENCH_MODEL.law = ratex_core (core_law{:});
   [TK_BENCH_MODEL.Ll, TK_BENCH_MODEL.nrej] = kalman_learning_loop (kl{:});
   stubs = tempname ();
   mkdir (stubs);
   cleanup = onCleanup (@() remove_stubs (stubs));
-  write_stub (stubs, "ratexsplit", "[F, P, moduli]", "F = s.F; P = s.P; moduli = s.moduli;");
-  write_stub (stubs, "ratex_kalman_filter", "L", "L = s.L;");
+  write_stub (stubs, "ratex_core", "c", "if (rows (varargin{9}) == 1) c = s.law; else c = s.lik; end");
   write_stub (stubs, "kalman_learning_loop", "[L, nrej]", "L = s.Ll; nrej = s.nrej;");
 
   load = fileread ("/proc/loadavg");
@@ -75,23 +73,24 @@ function bench_model ()
     t_mod(r, :) = batch_times (mods);
     addpath (stubs);
     t_own(r, :) = batch_times (calls);
-    t_stub(r, :) = stub_times (Apen, Bpen, kal, kl);
+    t_stub(r, :) = stub_times (core_lik, core_law, kl);
     Ls = cellfun (@(c) c (), calls);
     rmpath (stubs);
   end
   assert (norm (Ls - L, Inf) < 1e-6 * norm (L, Inf), "the stand-ins changed the likelihoods");
   % Per round, the layer's own time over the module calls of the same round (the
   % machine's speed drifts between rounds); the median over the rounds.
-  base = [t_mod(:, 1) + t_mod(:, 2), t_mod(:, 1) + t_mod(:, 3)];
-  stub = [t_stub(:, 1) + t_stub(:, 2), t_stub(:, 1) + t_stub(:, 3)];
+  base = [t_mod(:, 1), t_mod(:, 2) + t_mod(:, 3)];
+  stub = [t_stub(:, 1), t_stub(:, 2) + t_stub(:, 3)];
   own = t_own - stub(:, [1 2 1 2]);
   ratio = median (own ./ base(:, [1 2 1 2]), 1);
   t_mod = median (t_mod, 1);
   base = median (base, 1);
   stub = median (stub, 1);
   own = median (own, 1);
-  printf ("%-42s %8.3f ms\n", "ratexsplit (companion pencil, n = 80)", 1e3 * t_mod(1), ...
-          "ratex_kalman_filter", 1e3 * t_mod(2), "kalman_learning_loop (10 rows, 15 regressors)", 1e3 * t_mod(3));
+  printf ("%-42s %8.3f ms\n", "ratex_core, RE likelihood", 1e3 * t_mod(1), ...
+          "ratex_core, RE law and covariance", 1e3 * t_mod(2), ...
+          "kalman_learning_loop (10 rows, 15 regressors)", 1e3 * t_mod(3));
   printf ("the stand-ins' own time, taken off the layer's: RE %.3f ms, learning %.3f ms\n", 1e3 * stub);
   labels = {"RE, model made beforehand", "learning, model made beforehand", ...
             "RE, builder calls ratex_model", "learning, builder calls ratex_model"};
@@ -102,20 +101,19 @@ function bench_model ()
   end
 endfunction
 
-function t = stub_times (Apen, Bpen, kal, kl)
+function t = stub_times (core_lik, core_law, kl)
   % Seconds per call of each stand-in, called as the layer calls the module
-  % (its inputs made beforehand): ratexsplit, ratex_kalman_filter, kalman_learning_loop.
+  % (its inputs made beforehand): ratex_core (likelihood, law), kalman_learning_loop.
   reps = 200;
   t = zeros (1, 3);
-  v = zeros (rows (Apen) / 2, 1);
   tic;
   for j = 1:reps
-    [F, P, moduli] = ratexsplit (Apen, Bpen, v);
+    c = ratex_core (core_lik{:});
   end
   t(1) = toc / reps;
   tic;
   for j = 1:reps
-    L = ratex_kalman_filter (kal{:});
+    c = ratex_core (core_law{:});
   end
   t(2) = toc / reps;
   tic;
@@ -152,10 +150,6 @@ function remove_stubs (folder)
   end
   confirm_recursive_rmdir (false, "local");
   rmdir (folder, "s");
-endfunction
-
-function F = split3 (A, B, n)
-  [F, ~, ~] = ratexsplit (A, B, zeros (n, 1));
 endfunction
 
 function L = one (f, varargin)

@@ -1,16 +1,23 @@
-function bench_model_core ()
-  % ratex_core against the m-code path it stands for, per evaluation of a
-  % determinate model: the solution (ratex_solve, which calls ratexsplit) and the
-  % RE likelihood (ratex_loglik's handle, which calls ratexsplit and
-  % ratex_kalman_filter), at 10 variables (3 observables) and 45 (7 observables),
-  % 200 periods. Medians of interleaved rounds. The build's model/ folder must be on
-  % the path (addpath build/model).
+function bench_model_core (other)
+  % The model layer on ratex_core, per evaluation of a determinate model, at 10
+  % variables (3 observables) and 45 (7 observables), 200 periods: ratex_solve and
+  % ratex_loglik's RE handle, against the bare ratex_core calls they make (the
+  % difference is the m-code's own time) and, given OTHER (the root of another
+  % build, e.g. one of the commit before the layer moved to the core: its model/
+  % folder), against that build's ratex_solve and handle in the same session.
+  % The other build's layer is copied into a scratch folder with those two
+  % functions renamed (*_other); it calls the modules of the path (ratexsplit,
+  % ratex_kalman_filter), which it shares with this build. Medians of interleaved
+  % rounds. The build's mex and model/ folders must be on the path.
 
   % SPDX-License-Identifier: BSD-3-Clause
 
-  load = fileread ("/proc/loadavg");
-  printf ("model core against the m-code path; load average %s", load);
-  printf ("%-34s %10s %10s %8s\n", "", "m-code", "ratex_core", "ratio");
+  if (nargin < 1)
+    other = "";
+  endif
+  [solve_o, loglik_o] = other_layer (other);
+  printf ("the model layer on ratex_core; load average %s", fileread ("/proc/loadavg"));
+  printf ("%-30s %10s %10s %10s %9s %9s\n", "", "this", "ratex_core", "m-code", "other", "other/this");
   for c = [10 3; 45 7]'
     [n, p] = deal (c(1), c(2));
     mdl = structural_model (n, p);
@@ -22,20 +29,48 @@ function bench_model_core ()
     args = {m.A1, m.A2, m.A3, m.Mx, crit};
     largs = [args, {m.Zobs, m.obs_const, m.H, Y, 1}];
     k = ratex_core (largs{:});
-    assert (abs (k.nll - f (0)) <= 1e-10 * abs (f (0)));
+    assert (k.nll == f (0));
     calls = {@() ratex_solve (m), @() ratex_core (args{:}), @() f (0), @() ratex_core (largs{:})};
+    if (! isempty (loglik_o))
+      fo = loglik_o (@(th) m, 0, Y);
+      assert (abs (fo (0) - f (0)) <= 1e-10 * abs (f (0)));
+      calls(end+1:end+2) = {@() solve_o(m), @() fo(0)};
+    endif
     rounds = 11;
-    t = zeros (rounds, 4);
+    t = NaN (rounds, 6);
     for r = 1:rounds
-      for i = 1:4
+      for i = 1:numel (calls)
         t(r, i) = tk_time (calls{i}, 0.1);
       endfor
     endfor
     t = 1e3 * median (t, 1);
-    printf ("%-34s %8.3f ms %8.3f ms %7.2fx\n", sprintf ("solution, n = %d", n), t(1), t(2), t(1) / t(2));
-    printf ("%-34s %8.3f ms %8.3f ms %7.2fx\n", sprintf ("RE likelihood, n = %d, p = %d", n, p), t(3), t(4), ...
-            t(3) / t(4));
+    printf ("%-30s %7.3f ms %7.3f ms %7.3f ms %6.3f ms %8.2fx\n", sprintf ("solution, n = %d", n), t(1), t(2), ...
+            t(1) - t(2), t(5), t(5) / t(1));
+    printf ("%-30s %7.3f ms %7.3f ms %7.3f ms %6.3f ms %8.2fx\n", sprintf ("RE likelihood, n = %d, p = %d", n, p), ...
+            t(3), t(4), t(3) - t(4), t(6), t(6) / t(3));
   endfor
+endfunction
+
+function [solve_o, loglik_o] = other_layer (other)
+  % The other build's ratex_solve and ratex_loglik, renamed, from a scratch copy of
+  % its model/ folder (their private functions with them).
+  [solve_o, loglik_o] = deal ([]);
+  if (isempty (other))
+    return;
+  endif
+  d = fullfile (tempname (), "model");
+  mkdir (d);
+  copyfile (fullfile (other, "model", "private"), fullfile (d, "private"));
+  for name = {"ratex_solve", "ratex_loglik"}
+    text = fileread (fullfile (other, "model", [name{1} ".m"]));
+    text = regexprep (text, ["= " name{1} " \\("], ["= " name{1} "_other ("], "once");
+    fid = fopen (fullfile (d, [name{1} "_other.m"]), "w");
+    fputs (fid, text);
+    fclose (fid);
+  endfor
+  addpath (d);
+  solve_o = @ratex_solve_other;
+  loglik_o = @ratex_loglik_other;
 endfunction
 
 function mdl = structural_model (n, p)
