@@ -261,7 +261,7 @@ function f = ratex_loglik (builder, theta0, data, varargin)
              'ratex_loglik: "Timing" is that of the learned law: give "Learning" too');
     end
     s.timing = '';
-    f = @(varargin) loglik (varargin, false, s);
+    f = @(varargin) evaluate (varargin, false, s);
     return;
   end
   s.timing = timing (opt.Timing);
@@ -305,7 +305,7 @@ function f = ratex_loglik (builder, theta0, data, varargin)
   if (~ isempty (s.lrn.dropped))
     s.lrn.tol = lrn.collinear_tol;
   end
-  f = @(varargin) loglik (varargin, true, s);
+  f = @(varargin) evaluate (varargin, true, s);
 end
 
 function t = timing (t)
@@ -390,18 +390,9 @@ function call (args, learning)
   error ('ratexmex:ratex_loglik:badInput', 'ratex_loglik: call f (theta) (it was called with %d inputs)', numel (args));
 end
 
-function info = status (word, text, nrejected)
-  info = struct ('status', word, 'message', text, 'nrejected', nrejected);
-end
-
-function [nll, info] = loglik (args, learning, s)
-% f: one evaluation, and the timing of the learned law in info ('' under RE).
-  if (nargout < 2)
-    nll = evaluate (args, learning, s);
-  else
-    [nll, info] = evaluate (args, learning, s);
-    info.timing = s.timing;
-  end
+function info = status (word, text, nrejected, s)
+% info of an evaluation, with the timing of the learned law ('' under RE)
+  info = struct ('status', word, 'message', text, 'nrejected', nrejected, 'timing', s.timing);
 end
 
 function [nll, info] = evaluate (args, learning, s)
@@ -428,7 +419,7 @@ function [nll, info] = evaluate (args, learning, s)
                    'match', 'once');
     if (~ isempty (kind))
       nll = Inf;
-      info = status (kind, err.message, 0);
+      info = status (kind, err.message, 0, s);
       return;
     end
     rethrow (err);
@@ -437,7 +428,7 @@ function [nll, info] = evaluate (args, learning, s)
   m = ratex_check_model ('ratex_loglik', m, s.ref);
   nll = Inf;
   if (learning && ~ (gain >= 0 && gain <= 1))
-    info = status ('badGain', sprintf ('the gain %g is outside [0, 1]', gain), 0);
+    info = status ('badGain', sprintf ('the gain %g is outside [0, 1]', gain), 0, s);
     return;
   end
   if (learning && s.tmap)
@@ -445,7 +436,7 @@ function [nll, info] = evaluate (args, learning, s)
     [T, R, ok, rc] = ratex_tmap (m, s.lrn.plm0);
     if (~ ok)
       info = status ('singularModel', sprintf (['the T-map of the initial beliefs PLM0 is singular ', ...
-                                                '(A2 + A1*PLM0, reciprocal condition %.2g)'], rc), 0);
+                                                '(A2 + A1*PLM0, reciprocal condition %.2g)'], rc), 0, s);
       return;
     end
     [P0, word, text] = ratex_uncond_cov (T, R, abs (eig (T)), s.crit);
@@ -458,17 +449,17 @@ function [nll, info] = evaluate (args, learning, s)
     % rational expectations: the solution, its covariance and the filter in one call
     c = ratex_core (m.A1, m.A2, m.A3, m.Mx, s.crit, m.Zobs, m.obs_const, m.H, s.data, s.t0);
     if (~ strcmp (c.status, 'determinate'))
-      info = status (c.status, c.message, 0);
+      info = status (c.status, c.message, 0, s);
       return;
     end
     nll = c.nll;
     if (nargout > 1)
-      info = status ('ok', '', 0);
+      info = status ('ok', '', 0, s);
     end
     return;
   end
   if (~ strcmp (word, 'ok'))
-    info = status (word, text, 0);
+    info = status (word, text, 0, s);
     return;
   end
   if (s.square)
@@ -493,7 +484,7 @@ function [nll, info] = evaluate (args, learning, s)
     rc = rcond (PLM_R0);
     if (~ (rc > 1e-14))
       info = status ('singularMoments', sprintf (['the regressors'' second moments are singular ', ...
-                                                  '(reciprocal condition %.2g)'], rc), 0);
+                                                  '(reciprocal condition %.2g)'], rc), 0, s);
       return;
     end
   else
@@ -514,14 +505,14 @@ function [nll, info] = evaluate (args, learning, s)
       [~, j] = max (share);
       info = status ('collinearityLost', sprintf (['the regressor "%s", an exact combination of the others ', ...
                                                    'at theta0, is none here (%.2g of its variance unexplained)'], ...
-                                                  m.var_names{o(l.dropped(j))}, share(j)), 0);
+                                                  m.var_names{o(l.dropped(j))}, share(j)), 0, s);
       return;
     end
     X = m.A2(:, o) + m.A1(:, o) * PLM0;
     rc = rcond (X);
     if (~ (rc > 1e-14))
       info = status ('singularTmap', sprintf (['the T-map at the initial law on the kept regressors is singular ', ...
-                                               '(reciprocal condition %.2g): no update would change the law'], rc), 0);
+                                               '(reciprocal condition %.2g): no update would change the law'], rc), 0, s);
       return;
     end
     if (s.economy && ~ s.tmap)
@@ -546,12 +537,12 @@ function [nll, info] = evaluate (args, learning, s)
                                  PLM0, PLM_R0, l.truefwd, l.truefwds);
   end
   if (L == 1e11)
-    info = status ('filterBreakdown', 'a prediction-error variance fell to 1e-16 or below', nrej);
+    info = status ('filterBreakdown', 'a prediction-error variance fell to 1e-16 or below', nrej, s);
     return;
   end
   nll = L + s.const;
   if (nargout > 1)
-    info = status ('ok', '', nrej);
+    info = status ('ok', '', nrej, s);
   end
 end
 
