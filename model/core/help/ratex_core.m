@@ -17,8 +17,9 @@
 %   var(u(t, i)) = H(i), and the data, it also gives the negative log-likelihood
 %   under rational expectations: the unconditional covariance P0 of x (by
 %   doubling) and the univariate Kalman recursion of kalman_filter from x = 0
-%   and P0, on the periods from trunc(first) on, ln(2*pi) terms included. This
-%   is what ratex_solve and ratex_loglik compute in m-code.
+%   and P0, on the periods from trunc(first) on, ln(2*pi) terms included.
+%   ratex_solve, ratex_statespace and ratex_loglik (under rational
+%   expectations, and for the RE law learning starts from) call it.
 %
 %   Inputs (read by their real parts; every matrix finite):
 %     A1, A2, A3  n by n
