@@ -8,7 +8,7 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %   builder is a function handle theta -> model struct (ratex_model) that
 %   builds the model at the parameter vector theta. f(theta) returns the
 %   negative log-likelihood of the data at theta, constant term included,
-%       nll = 0.5 * sum over counted periods t and observables i of
+%       nll = 0.5 * sum over counted periods t and observed values i of
 %             (log(2*pi) + log f(t,i) + v(t,i)^2 / f(t,i)),
 %   v the prediction errors and f their variances, the observables of a period
 %   taken one at a time. This is -log L as Dynare's own filters report it
@@ -17,7 +17,8 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %   the value of the module ratex_core (the univariate recursion of
 %   ratex_kalman_filter); under learning the module's value (kalman_learning_loop
 %   or kalman_learning, which leave out the 2*pi terms) plus
-%   0.5*Tc*p*log(2*pi), Tc the number of counted periods.
+%   0.5*Tc*p*log(2*pi), Tc the number of counted periods (with missing
+%   values, NaN in data, the sums run over the observed values only).
 %
 %   Every call solves the model (ratex_core, the solution of ratex_solve) and
 %   starts the filter from the unconditional distribution of the state (s0 =
@@ -108,7 +109,12 @@ function f = ratex_loglik (builder, theta0, data, varargin)
 %              set-up reads the names and sizes there)
 %     data     T by p real matrix, period t in row t, the columns the model's
 %              observables in the order of its obs_names (or of "DataNames");
-%              no NaN (missing observations are not supported)
+%              NaN is a missing value (as in Dynare): under rational
+%              expectations the recursion skips that observable in that
+%              period (a period with none observed only predicts the state),
+%              and the 2*pi terms count the observed values only; under
+%              learning NaN is an error (the learning modules infer each
+%              period's shocks from all of its observables); Inf is an error
 %   Options (name, value pairs):
 %     "FirstPeriod"  the first period counted in the likelihood (default 1;
 %                    earlier periods are filtered but not counted; truncated
@@ -208,9 +214,8 @@ function f = ratex_loglik (builder, theta0, data, varargin)
            'ratex_loglik: data must have one column per observable of the model, %d (%s); it has %d', ...
            p, strjoin (m.obs_names', ', '), size (data, 2));
   end
-  if (~ all (isfinite (data(:))))
-    error ('ratexmex:ratex_loglik:badInput', ...
-           'ratex_loglik: data has NaN or Inf entries (missing observations are not supported)');
+  if (any (isinf (data(:))))
+    error ('ratexmex:ratex_loglik:badInput', 'ratex_loglik: data has Inf entries (a missing observation is NaN)');
   end
   if (~ isempty (opt.DataNames))
     if (~ (iscellstr (opt.DataNames) && numel (opt.DataNames) == p))
@@ -229,14 +234,14 @@ function f = ratex_loglik (builder, theta0, data, varargin)
     error ('ratexmex:ratex_loglik:badInput', 'ratex_loglik: "FirstPeriod" must be a finite real scalar');
   end
   t0 = fix (double (t0));
-  ntime = size (data, 1);
-  counted = max (0, ntime - max (t0, 1) + 1);
 
   s = struct ();
   s.builder = builder;
   s.data = data;
   s.t0 = t0;
-  s.const = 0.5 * counted * p * log (2 * pi);
+  % the 2*pi terms of the observed values (not NaN) in the counted periods
+  nobs = sum (sum (~ isnan (data(max (t0, 1):end, :))));
+  s.const = 0.5 * nobs * log (2 * pi);
   s.crit = double (crit);
   s.n = size (m.A1, 1);
   s.k = size (m.Mx, 2);
@@ -263,6 +268,12 @@ function f = ratex_loglik (builder, theta0, data, varargin)
     s.timing = '';
     f = @(varargin) evaluate (varargin, false, s);
     return;
+  end
+  if (any (isnan (data(:))))
+    error ('ratexmex:ratex_loglik:badInput', ...
+           ['ratex_loglik: data has NaN entries (missing observations), which are supported under rational ', ...
+            'expectations only: under learning each period''s shocks are inferred from all of its observables, ', ...
+            'and a period with a missing one does not determine them']);
   end
   s.timing = timing (opt.Timing);
   s.economy = strcmp (s.timing, 'economy');
@@ -571,6 +582,110 @@ end
 %! assert (g ([0.6; 0.4]), exact_ar1 (y, 0.6, 0.4, 0.01, 0.5) - exact_ar1 (y(1:2), 0.6, 0.4, 0.01, 0.5), 1e-12);
 %! h = ratex_loglik (@(th) ar1 (th, {"x1"}), [0.5; 1], y, "FirstPeriod", 9);
 %! assert (h ([0.6; 0.4]), 0);
+
+%!function m = var2 (th)
+%! ## x(t) = [th 0.2; -0.1 0.4] x(t-1) + [1 0; 0.3 0.8] e(t), both observed with error
+%! m = ratex_model (zeros (2), eye (2), -[th 0.2; -0.1 0.4], -[1 0; 0.3 0.8], "Observables", {"x1", "x2"}, ...
+%!                  "MeasurementError", [0.01 0.04], "ObsConst", [0.5 -0.2]);
+%!endfunction
+
+%!function nll = exact_var2 (y, th)
+%! ## -log of the Gaussian density of the observed (not NaN) entries of y (T by 2) under var2 (th),
+%! ## by their joint covariance built entry by entry
+%! A = [th 0.2; -0.1 0.4];  B = [1 0; 0.3 0.8];  H = [0.01 0.04];  c = [0.5 -0.2];
+%! T = rows (y);
+%! P0 = reshape ((eye (4) - kron (A, A)) \ reshape (B * B', [], 1), 2, 2);
+%! S = zeros (2 * T);
+%! for t = 1:T
+%!   for u = 1:t
+%!     G = A ^ (t - u) * P0;             # cov (x(t), x(u))
+%!     S(2*t-1:2*t, 2*u-1:2*u) = G;
+%!     S(2*u-1:2*u, 2*t-1:2*t) = G';
+%!   endfor
+%! endfor
+%! S += kron (eye (T), diag (H));
+%! v = reshape ((y - c)', [], 1);       # period by period
+%! o = ! isnan (v);
+%! v = v(o);
+%! S = S(o, o);
+%! nll = 0.5 * (numel (v) * log (2 * pi) + log (det (S)) + v' * (S \ v));
+%!endfunction
+
+%!test  # missing values (NaN) against the joint Gaussian of the observed entries; FirstPeriod conditions on the earlier
+%! randn ("state", 11);
+%! y0 = [0.5 -0.2] + randn (9, 2);
+%! cases = {[],                     "no NaN"
+%!          [3 1; 3 2; 7 1; 7 2],   "periods 3 and 7 all missing"
+%!          [1 1; 4 2; 6 1; 9 2],   "single observables in single periods"
+%!          [1 1; 1 2; 2 2; 9 1; 9 2], "the first and the last period all missing, more single ones"
+%!          [2 1; 5 1; 5 2; 8 2],   "single ones and a period all missing"};
+%! for i = 1:rows (cases)
+%!   y = y0;
+%!   for j = 1:rows (cases{i, 1})
+%!     y(cases{i, 1}(j, 1), cases{i, 1}(j, 2)) = NaN;
+%!   endfor
+%!   f = ratex_loglik (@var2, 0.5, y);
+%!   for th = [0.5 0.9]
+%!     want = exact_var2 (y, th);
+%!     got = f (th);
+%!     assert (abs (got - want) <= 1e-10 * abs (want), "%s: %.17g against %.17g", cases{i, 2}, got, want);
+%!   endfor
+%!   for t0 = [4 6.5]
+%!     g = ratex_loglik (@var2, 0.5, y, "FirstPeriod", t0);
+%!     want = exact_var2 (y, 0.7) - exact_var2 (y(1:fix (t0) - 1, :), 0.7);
+%!     [nll, info] = g (0.7);
+%!     assert (info.status, "ok");
+%!     assert (abs (nll - want) <= 1e-10 * abs (want), "%s, FirstPeriod %g: %.17g against %.17g", cases{i, 2}, ...
+%!             t0, nll, want);
+%!   endfor
+%! endfor
+
+%!test  # a period with every observable missing is that period dropped from the joint density
+%! randn ("state", 12);
+%! y = [0.5 -0.2] + randn (6, 2);
+%! z = [y(1:3, :); NaN NaN; y(4:6, :)];
+%! f = ratex_loglik (@var2, 0.5, z);
+%! want = exact_var2 (z, 0.6);
+%! assert (f (0.6), want, 1e-10 * abs (want));
+%! ## trailing periods all missing add nothing, bit for bit
+%! assert (feval (ratex_loglik (@var2, 0.5, [y; NaN NaN; NaN NaN]), 0.6), feval (ratex_loglik (@var2, 0.5, y), 0.6));
+%! ## every value missing: nothing observed, 0
+%! assert (feval (ratex_loglik (@var2, 0.5, NaN (4, 2)), 0.6), 0);
+
+%!test  # without NaN the value is the filter module's on the core's law plus the 2*pi terms, bit for bit
+%! randn ("state", 13);
+%! y = [0.5 -0.2] + randn (20, 2);
+%! m = var2 (0.8);
+%! for t0 = [1 5]
+%!   c = ratex_core (m.A1, m.A2, m.A3, m.Mx, 1 + 1e-6, m.Zobs, m.obs_const, m.H, y, t0);
+%!   L = ratex_kalman_filter (y - m.obs_const', c.T, m.Zobs, c.R, eye (2), diag (m.H), zeros (2, 1), c.P0, t0);
+%!   assert (c.nll, L + 0.5 * (20 - t0 + 1) * 2 * log (2 * pi));
+%!   assert (feval (ratex_loglik (@var2, 0.5, y, "FirstPeriod", t0), 0.8), c.nll);
+%! endfor
+
+%!test  # missing values under learning are an error at set-up, in both timings; Inf is an error
+%! b = @(th) ratex_model ([0 0; 0 -0.5], [1 0; -1 1], [-th 0; 0 0], [-1; 0], "Observables", {"x2"});
+%! y = [0.1; NaN; 0.3; -0.2];
+%! for timing = {"economy", "lagged"}
+%!   try
+%!     ratex_loglik (b, 0.5, y, "Learning", {}, "Timing", timing{1});
+%!     error ("no error under learning (%s)", timing{1});
+%!   catch err
+%!     assert (err.identifier, "ratexmex:ratex_loglik:badInput");
+%!     assert (! isempty (strfind (err.message, "supported under rational expectations only")), err.message);
+%!   end_try_catch
+%! endfor
+%! f = ratex_loglik (b, 0.5, y);         # under RE the same data are fine
+%! assert (isfinite (f (0.5)));
+%! for bad = {[0.1; Inf; 0.3], [NaN; -Inf; 0.3]}
+%!   try
+%!     ratex_loglik (b, 0.5, bad{1});
+%!     error ("no error for Inf data");
+%!   catch err
+%!     assert (err.identifier, "ratexmex:ratex_loglik:badInput");
+%!     assert (! isempty (strfind (err.message, "data has Inf entries")), err.message);
+%!   end_try_catch
+%! endfor
 
 %!test  # data columns named: put into the model's order of observables
 %! b = @(th) ratex_model ([0 0; 0 -0.5], [1 0; -1 1], [-th(1) 0; 0 0], [-1 0; 0 -0.2], "VarNames", {"a", "c"}, ...
@@ -886,7 +1001,7 @@ end
 %!error <builder \(theta0\) failed> ratex_loglik (@(th) ar1 (th(3), {"x1"}), [0.5; 1], y)
 %!error id=ratexmex:ratex_loglik:noObservables ratex_loglik (@(th) ar1 (th, {}), [0.5; 1], y)
 %!error <one column per observable> ratex_loglik (@(th) ar1 (th, {"x1"}), [0.5; 1], [y y])
-%!error <missing observations> ratex_loglik (@(th) ar1 (th, {"x1"}), [0.5; 1], [NaN; y])
+%!error <data has Inf entries> ratex_loglik (@(th) ar1 (th, {"x1"}), [0.5; 1], [Inf; y])
 %!error id=ratexmex:ratex_loglik:notFound ratex_loglik (@(th) ar1 (th, {"x1"}), [0.5; 1], y, "DataNames", {"q"})
 %!error <"FirstPeriod" must be> ratex_loglik (@(th) ar1 (th, {"x1"}), [0.5; 1], y, "FirstPeriod", NaN)
 %!error <other variables> feval (ratex_loglik (@(th) ratex_model (0, 1, -0.5, 1, "VarNames", {sprintf("v%d", th)}, "Observables", {sprintf("v%d", th)}), 1, y), 2)

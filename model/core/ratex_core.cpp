@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "gschurreal/dggesa.hpp"
+#include "kalman/kalman_steps.hpp"
 #include "kalman/mykalman_fast.hpp"
 #include "mylib/lapack/lapack.hpp"
 #include "mylib/solve.hpp"
@@ -103,6 +104,37 @@ void fail_solution(const Structural& m, Solution& sol, Status s, std::string tex
   set_nan(sol.t.view());
   set_nan(sol.r.view());
   if (check_pencil) singular_pencil(m, sol);
+}
+
+// The univariate recursion of mykalman_fast (its steps, the same start) on data with
+// missing values: a NaN observable is skipped in its period (no update), a period with
+// every observable missing only predicts. L sums the counted periods' terms without the
+// constant, nobs counts the observed values in them. False when a prediction-error
+// variance is not positive.
+bool missing_recursion(const KalmanModel& m, double t0, double& L, double& nobs) {
+  const idx T = m.y.rows, p = m.y.cols, n = m.a.rows, r = m.b.cols;
+  KalmanWork w;
+  w.resize(n, p, r);
+  kalman::noise_covariance(m.b, m.sigma, w.bs.data(), w.q.data());
+  kalman::start(m.a, m.s0, m.p0, m.z, kKalmanInitIterations, w);
+  double* P = w.p.data();
+  double* s = w.s.data();
+  double* s2 = w.s2.data();
+  const double* zt = w.zt.data();
+  L = 0.0;
+  nobs = 0.0;
+  for (idx t = 0; t < T; ++t) {
+    const bool counted = static_cast<double>(t + 1) >= t0;
+    for (idx i = 0; i < p; ++i) {
+      const double yv = m.y(t, i);
+      if (std::isnan(yv)) continue;
+      if (!kalman::observe(P, s, w.k.data(), zt + i * n, m.h(i, i), yv, n, 0.0, counted, L)) return false;
+      if (counted) nobs += 1.0;
+    }
+    kalman::predict_state(m.a, s, s2, n);
+    kalman::predict_covariance(m.a, w.q.data(), P, w.ap.data(), n);
+  }
+  return true;
 }
 
 }  // namespace
@@ -391,7 +423,13 @@ Likelihood re_loglik(const Structural& m, const Observed& obs, double crit) {
   require(obs.zobs, p, n, "Zobs");
   if (p == 0) throw Error("ratex_core: the model has no observables (Zobs has no rows)");
   require_shape(obs.data.rows, obs.data.cols, obs.data.rows, p, "ratex_core", "data");
-  if (!all_finite(obs.data)) throw Error("ratex_core: data has NaN or Inf entries");
+  bool missing = false;
+  for (idx j = 0; j < obs.data.cols; ++j)
+    for (idx i = 0; i < obs.data.rows; ++i) {
+      const double v = obs.data(i, j);
+      if (std::isinf(v)) throw Error("ratex_core: data has Inf entries (a missing observation is NaN)");
+      missing = missing || std::isnan(v);
+    }
   for (idx i = 0; i < p; ++i) {
     if (!std::isfinite(obs.obs_const[i])) throw Error("ratex_core: obs_const has NaN or Inf entries");
     if (!(obs.h[i] >= 0 && obs.h[i] < std::numeric_limits<double>::infinity()))
@@ -428,15 +466,23 @@ Likelihood re_loglik(const Structural& m, const Observed& obs, double crit) {
   Buffer<double> s0(n, 0.0);
   KalmanModel km{y.view(), sol.t.view(), obs.zobs, b.view(), sigma.view(), h.view(),
                  ConstView<double>(s0.data(), n, 1), out.p0.view()};
-  const double l = mykalman_fast(km, obs.first);
-  if (l == kKalmanPenalty) {
+  const double t0 = std::trunc(obs.first);
+  double l = 0.0, nobs = 0.0;
+  bool broke = false;
+  if (!missing) {
+    l = mykalman_fast(km, obs.first);
+    broke = l == kKalmanPenalty;
+    const double counted = std::max(0.0, static_cast<double>(nt) - std::max(t0, 1.0) + 1.0);
+    nobs = counted * static_cast<double>(p);
+  } else {
+    broke = !missing_recursion(km, t0, l, nobs);
+  }
+  if (broke) {
     out.status = Status::filterBreakdown;
     out.message = "a prediction-error variance was not positive";
     return out;
   }
-  const double t0 = std::trunc(obs.first);
-  const double counted = std::max(0.0, static_cast<double>(nt) - std::max(t0, 1.0) + 1.0);
-  out.nll = l + 0.5 * counted * static_cast<double>(p) * std::log(2 * M_PI);
+  out.nll = l + 0.5 * nobs * std::log(2 * M_PI);
   out.status = Status::determinate;
   return out;
 }

@@ -69,7 +69,8 @@ Status uncond_cov(ConstView<double> t, ConstView<double> r, const double* moduli
                   MatrixView<double> p0, std::string& message);
 
 // The observation equation and the data: Zobs p by n, obs_const and H p elements each,
-// data T by p (finite), the first counted period `first` (trunc, counted from 1).
+// data T by p (NaN a missing value, Inf an error), the first counted period `first`
+// (trunc, counted from 1).
 struct Observed {
   ConstView<double> zobs;
   const double* obs_const = nullptr;
@@ -80,8 +81,11 @@ struct Observed {
 
 // The likelihood under rational expectations: re_solve, uncond_cov, then the
 // univariate Kalman recursion (mykalman_fast) started at x = 0 with P0, on
-// y - obs_const. nll = 0.5 * sum over counted periods t and observables i of
-// (log(2*pi) + log f + v^2 / f); Inf unless status is determinate.
+// y - obs_const. nll = 0.5 * sum over counted periods t and observed values i of
+// (log(2*pi) + log f + v^2 / f); Inf unless status is determinate. Data with NaN run
+// the same recursion from the same steps (kalman_steps), skipping each missing value
+// (no update; a period with none observed only predicts); data without NaN go through
+// mykalman_fast itself.
 struct Likelihood {
   Solution sol;
   Matrix<double> p0;  // n by n; NaN when no covariance was computed

@@ -83,7 +83,8 @@ void body(mex::Call& c) {
     data.require_shape(data.rows(), p);
     real_matrix(zobs);
     real_matrix(oc);
-    real_matrix(data);
+    for (idx i = 0; i < data.rows() * data.cols(); ++i)
+      if (std::isinf(data.data()[i])) data.fail("has Inf entries (a missing observation is NaN)");
     for (idx i = 0; i < p; ++i)
       if (!(h.data()[i] >= 0 && std::isfinite(h.data()[i]))) h.fail("must hold finite variances, none negative");
     const double first = finite_scalar(first_in);

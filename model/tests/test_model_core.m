@@ -141,4 +141,5 @@
 %!error <input 5 \(crit\) must be at least 0.999> ratex_core (0, 1, -0.5, 1, 0.5)
 %!error <input 9 \(data\) must be 3 by 1 \(it is 3 by 2\)> ratex_core (0, 1, -0.5, 1, 1, 1, 0, 0, ones (3, 2), 1)
 %!error <input 8 \(H\) must hold finite variances, none negative> ratex_core (0, 1, -0.5, 1, 1, 1, 0, -1, ones (3, 1), 1)
-%!error <input 9 \(data\) has NaN or Inf entries> ratex_core (0, 1, -0.5, 1, 1, 1, 0, 0, [1; NaN], 1)
+%!error <input 9 \(data\) has Inf entries \(a missing observation is NaN\)> ratex_core (0, 1, -0.5, 1, 1, 1, 0, 0, [1; Inf], 1)
+%!error <input 9 \(data\) has Inf entries> ratex_core (0, 1, -0.5, 1, 1, 1, 0, 0, [NaN; -Inf], 1)

@@ -18,17 +18,22 @@
 %   under rational expectations: the unconditional covariance P0 of x (by
 %   doubling) and the univariate Kalman recursion of kalman_filter from x = 0
 %   and P0, on the periods from trunc(first) on, ln(2*pi) terms included.
+%   NaN in data is a missing value (Dynare's convention): the recursion skips
+%   that observable in that period, a period with none observed only predicts
+%   the state, and the ln(2*pi) terms count the observed values of the
+%   counted periods; data without NaN give the value of kalman_filter's
+%   recursion itself.
 %   ratex_solve, ratex_statespace and ratex_loglik (under rational
 %   expectations, and for the RE law learning starts from) call it.
 %
-%   Inputs (read by their real parts; every matrix finite):
+%   Inputs (read by their real parts; every matrix finite, data but for NaN):
 %     A1, A2, A3  n by n
 %     Mx          n by k
 %     crit        real scalar >= 0.999, finite (1 + 1e-6: Dynare's default)
 %     Zobs        p by n, p >= 1
 %     obs_const   p by 1
 %     H           p by 1 measurement-error variances, >= 0
-%     data        T by p, finite (no missing observations yet)
+%     data        T by p, NaN a missing value, no Inf
 %     first       first counted period, finite real scalar
 %
 %   Output, a struct:
@@ -53,7 +58,8 @@
 %   Errors (identifiers ratexmex:ratex_core:<kind>):
 %     nargs        not 5 or 10 inputs, or more than one output
 %     badInput     an input that is not a full double matrix, of the wrong
-%                  shape, with NaN or Inf entries, crit below 0.999, a negative
+%                  shape, with NaN or Inf entries (data: with Inf entries),
+%                  crit below 0.999, a negative
 %                  variance in H (the message names the input)
 %     outOfMemory  the work arrays cannot be allocated
 %

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -398,7 +399,7 @@ TEST(ReLoglik, MoreObservablesThanShocksAndStatuses) {
     EXPECT_NE(r.message.find(c.text), std::string::npos) << r.message;
   }
   // Bad data and observation equations are errors.
-  Matrix<double> dn = mat(3, 1, {0.1, std::nan(""), 0.3}), d2(3, 2), z2(1, 2);
+  Matrix<double> dn = mat(3, 1, {0.1, HUGE_VAL, 0.3}), d2(3, 2), z2(1, 2);
   const Model a = scalar(0, 1, -0.5, 1);
   const double neg = -1.0;
   EXPECT_THROW(re_loglik(a.view(), {z1.view(), &zero, &zero, dn.view(), 1}, 1 + 1e-6), Error);
@@ -409,3 +410,36 @@ TEST(ReLoglik, MoreObservablesThanShocksAndStatuses) {
 }
 
 }  // namespace
+
+// NaN is a missing value: missing trailing periods give the likelihood of the
+// periods before them bit for bit (the same steps, only predictions after), data
+// with every value missing give 0 (no observed value, no constant), Inf is an error.
+TEST(ReLoglik, MissingTrailingPeriodsAllMissingAndInf) {
+  const std::vector<double> y = {0.3, -0.1, 0.8, 1.2, 0.4, -0.6};
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  Matrix<double> zobs = mat(1, 1, {1});
+  const double c = 0.2, h = 0.1;
+  const Model m = scalar(0, 1, -0.7, -0.5);
+  Matrix<double> head(4, 1), tail(6, 1), none(3, 1);
+  for (idx i = 0; i < 6; ++i) tail(i, 0) = i < 4 ? y[static_cast<size_t>(i)] : nan;
+  for (idx i = 0; i < 4; ++i) head(i, 0) = y[static_cast<size_t>(i)];
+  fill(none.view(), nan);
+  for (double first : {1.0, 3.0}) {
+    const Likelihood a = re_loglik(m.view(), {zobs.view(), &c, &h, head.view(), first}, 1 + 1e-6);
+    const Likelihood b = re_loglik(m.view(), {zobs.view(), &c, &h, tail.view(), first}, 1 + 1e-6);
+    ASSERT_EQ(b.status, Status::determinate) << b.message;
+    EXPECT_EQ(a.nll, b.nll);
+    const std::vector<double> y4(y.begin(), y.begin() + 4);
+    EXPECT_NEAR(b.nll, exact_ar1(y4, 0.7, 0.5, h, c, static_cast<idx>(first)), 1e-12 * std::abs(a.nll));
+  }
+  const Likelihood z = re_loglik(m.view(), {zobs.view(), &c, &h, none.view(), 1.0}, 1 + 1e-6);
+  ASSERT_EQ(z.status, Status::determinate) << z.message;
+  EXPECT_EQ(z.nll, 0.0);
+  tail(5, 0) = -std::numeric_limits<double>::infinity();
+  try {
+    re_loglik(m.view(), {zobs.view(), &c, &h, tail.view(), 1.0}, 1 + 1e-6);
+    ADD_FAILURE() << "no error for Inf data";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("data has Inf"), std::string::npos) << e.what();
+  }
+}
