@@ -450,7 +450,7 @@ function [nll, info] = evaluate (args, learning, s)
                                                 '(A2 + A1*PLM0, reciprocal condition %.2g)'], rc), 0, s);
       return;
     end
-    [P0, word, text] = ratex_uncond_cov (T, R, abs (eig (T)), s.crit);
+    [P0, word, text] = ratex_core ('cov', T, R, s.crit);
   elseif (learning)
     % the RE law the beliefs start from, and its covariance, by ratex_core
     [law, P0, word, text] = ratex_core_law (m, s.crit);

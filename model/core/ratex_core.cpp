@@ -416,6 +416,29 @@ Status uncond_cov(ConstView<double> t, ConstView<double> r, const double* moduli
   return Status::determinate;
 }
 
+Status law_cov(ConstView<double> t, ConstView<double> r, double crit, MatrixView<double> p0, std::string& message) {
+  const idx n = t.rows;
+  require_shape(t.rows, t.cols, n, n, "ratex_core", "T");
+  require_shape(r.rows, r.cols, n, r.cols, "ratex_core", "R");
+  require_shape(p0.rows, p0.cols, n, n, "ratex_core", "P0");
+  require(t, n, n, "T");
+  require(r, n, r.cols, "R");
+  if (!(crit >= 1 - 1e-3 && std::isfinite(crit))) throw Error("ratex_core: crit must be finite and at least 0.999");
+  Matrix<double> a(n, n);
+  copy(t, a.view());
+  Buffer<double> wr(n), wi(n), work(lapack::gees_min_work(n)), moduli(n);
+  idx sdim = 0;
+  const la_int info = lapack::gees(Job::NoVec, Sort::None, nullptr, a.view(), sdim, wr.data(), wi.data(),
+                                   MatrixView<double>(nullptr, 0, 0, 1), work.data(), work.size(), nullptr);
+  if (info != 0) {
+    message = format("the eigenvalues of T could not be computed (DGEES status %g)", static_cast<double>(info));
+    set_nan(p0);
+    return Status::qzFailure;
+  }
+  for (idx i = 0; i < n; ++i) moduli[i] = std::hypot(wr[i], wi[i]);
+  return uncond_cov(t, r, moduli.data(), crit, p0, message);
+}
+
 Likelihood re_loglik(const Structural& m, const Observed& obs, double crit) {
   const idx n = m.a1.rows;
   const idx p = obs.zobs.rows;

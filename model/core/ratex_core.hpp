@@ -68,6 +68,13 @@ Solution re_solve(const Structural& m, double crit);
 Status uncond_cov(ConstView<double> t, ConstView<double> r, const double* moduli, double crit,
                   MatrixView<double> p0, std::string& message);
 
+// The same covariance for a given law of motion (T n by n, R n by k, finite; crit as
+// re_solve's): T's eigenvalue moduli by its real Schur form (DGEES), then uncond_cov.
+// Returns determinate, nonStationary (as uncond_cov), or qzFailure when the Schur
+// form fails (P0 NaN), with the reason in `message`. Shapes, entries that are not
+// finite and a bad crit are a tk::Error naming the argument.
+Status law_cov(ConstView<double> t, ConstView<double> r, double crit, MatrixView<double> p0, std::string& message);
+
 // The observation equation and the data: Zobs p by n, obs_const and H p elements each,
 // data T by p (NaN a missing value, Inf an error), the first counted period `first`
 // (trunc, counted from 1).

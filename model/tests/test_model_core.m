@@ -41,6 +41,23 @@
 %! else
 %!   assert (all (isnan ([c.T(:); c.R(:)])), "%s: T and R must be NaN", what);
 %! endif
+%! ## the covariance forms: [sol, P0, status, message] gives the same sol and P0 of the law's
+%! ## Lyapunov equation, the given-law form the same P0 from T and R
+%! [c2, P, cword, ctext] = ratex_core (m.A1, m.A2, m.A3, m.Mx, crit);
+%! assert (isequaln (c2, c), "%s: the solution's fields", what);
+%! if (info == 0)
+%!   [Q, word, text] = ratex_core ("cov", c.T, c.R, crit);
+%!   assert (strcmp (word, cword), "%s: cov %s, [sol, P0]'s %s", what, word, cword);
+%!   assert (isempty (text) == strcmp (word, "ok") && isempty (ctext) == strcmp (word, "ok"), what);
+%!   if (strcmp (word, "ok"))
+%!     assert (norm (c.T * P * c.T' + c.R * c.R' - P, 1) <= 1e-12 * norm (P, 1), "%s: Lyapunov identity", what);
+%!     assert (norm (Q - P, 1) <= 1e-13 * norm (P, 1), "%s: the given law's P0 differs by %.2e", what, norm (Q - P, 1));
+%!   else
+%!     assert (strcmp (word, "nonStationary") && all (isnan ([P(:); Q(:)])), "%s: %s", what, word);
+%!   endif
+%! else
+%!   assert (strcmp (cword, c.status) && strcmp (ctext, c.message) && all (isnan (P(:))), what);
+%! endif
 %! if (isempty (Y))
 %!   return;
 %! endif
@@ -48,6 +65,9 @@
 %!   f = ratex_loglik (@(theta) m, 0, Y, "QzCriterium", crit, "FirstPeriod", first);
 %!   [L, li] = f (0);
 %!   k = ratex_core (m.A1, m.A2, m.A3, m.Mx, crit, m.Zobs, m.obs_const, m.H, Y, first);
+%!   if (strcmp (k.status, "determinate"))
+%!     assert (isequal (k.P0, P), "%s: the likelihood's P0 and [sol, P0]'s differ", what);
+%!   endif
 %!   word = k.status;
 %!   if (strcmp (word, "determinate"))
 %!     word = "ok";
@@ -135,7 +155,8 @@
 %! end_unwind_protect
 
 %!error id=ratexmex:ratex_core:nargs ratex_core (1, 1, 1, 1)
-%!error id=ratexmex:ratex_core:nargs [a, b] = ratex_core (0, 1, -0.5, 1, 1)
+%!error id=ratexmex:ratex_core:nargs [a, b, c, d, e] = ratex_core (0, 1, -0.5, 1, 1)
+%!error id=ratexmex:ratex_core:nargs [a, b] = ratex_core (0, 1, -0.5, 1, 1, 1, 0, 0, 1, 1)
 %!error <input 2 \(A2\) has NaN or Inf entries> ratex_core (0, NaN, -0.5, 1, 1)
 %!error <input 3 \(A3\) must be 1 by 1> ratex_core (0, 1, [1 2], 1, 1)
 %!error <input 5 \(crit\) must be at least 0.999> ratex_core (0, 1, -0.5, 1, 0.5)
@@ -143,3 +164,41 @@
 %!error <input 8 \(H\) must hold finite variances, none negative> ratex_core (0, 1, -0.5, 1, 1, 1, 0, -1, ones (3, 1), 1)
 %!error <input 9 \(data\) has Inf entries \(a missing observation is NaN\)> ratex_core (0, 1, -0.5, 1, 1, 1, 0, 0, [1; Inf], 1)
 %!error <input 9 \(data\) has Inf entries> ratex_core (0, 1, -0.5, 1, 1, 1, 0, 0, [NaN; -Inf], 1)
+
+%!test  # the given law's covariance: scalar 1 / (1 - a^2), a block of T with no past, the Lyapunov identity
+%! crit = 1 + 1e-6;
+%! [P, word, text] = ratex_core ("cov", 0.8, 1, crit);
+%! assert (strcmp (word, "ok") && isempty (text));
+%! assert (P, 1 / (1 - 0.64), 1e-14);
+%! randn ("state", 3);
+%! T = [0.5 0.2 0; -0.3 0.9 0; 1 0 0];
+%! R = randn (3, 2);
+%! [P, word] = ratex_core ("cov", T, R, crit);
+%! assert (strcmp (word, "ok") && isequal (P, P'));
+%! assert (norm (T * P * T' + R * R' - P, 1) <= 1e-14 * norm (P, 1));
+%! assert (ratex_core ("cov", zeros (2), [1 0; 2 1], crit), [1 2; 2 5]);
+%! assert (isempty (ratex_core ("cov", zeros (0), zeros (0, 1), crit)));
+
+%!test  # not stationary: a root above 2 - crit, and a unit root that does not converge; P0 NaN
+%! [P, word, text] = ratex_core ("cov", [1.5 0; 0 0.2], [1; 1], 1 + 1e-6);
+%! assert (strcmp (word, "nonStationary") && all (isnan (P(:))) && ! isempty (strfind (text, "not stationary")));
+%! [P, word, text] = ratex_core ("cov", 1, 1, 1);
+%! assert (strcmp (word, "nonStationary") && isnan (P) && ! isempty (strfind (text, "did not converge")));
+%! ## the RE laws p(t) = 0.5 E p(t+1) + 0.49 p(t-1) + e(t) (stationary) and p(t) = p(t-1) + e(t)
+%! ## (determinate, its root 1 within crit but above 2 - crit: not stationary)
+%! [s, P, word, text] = ratex_core (-0.5, 1, -0.49, -1, 1 + 1e-6);
+%! [s2, P2, word2, text2] = ratex_core (0, 1, -1, -1, 1 + 1e-6);
+%! assert (strcmp (word, "ok") && isempty (text) && P > 0);
+%! assert (strcmp (s2.status, "determinate") && strcmp (word2, "nonStationary") && isnan (P2));
+%! assert (! isempty (strfind (text2, "not stationary")));
+
+%!error id=ratexmex:ratex_core:nargs ratex_core ("cov", 1, 1)
+%!error id=ratexmex:ratex_core:nargs [a, b, c, d] = ratex_core ("cov", 1, 1, 1)
+%!error <input 1 \(A1\) must be a real matrix, or the text "cov"> ratex_core ("var", 1, 1, 1)
+%!error <input 2 \(T\) must be 2 by 2 \(it is 2 by 3\)> ratex_core ("cov", ones (2, 3), ones (2, 1), 1)
+%!error <input 3 \(R\) must be 2 by> ratex_core ("cov", eye (2) / 2, ones (3, 1), 1)
+%!error <input 2 \(T\) has NaN or Inf entries> ratex_core ("cov", [0.5 Inf; 0 0.5], ones (2, 1), 1)
+%!error <input 3 \(R\) has NaN or Inf entries> ratex_core ("cov", 0.5, [1 NaN], 1)
+%!error <input 4 \(crit\) must be at least 0.999> ratex_core ("cov", 0.5, 1, 0.5)
+%!error <input 4 \(crit\) must be finite> ratex_core ("cov", 0.5, 1, NaN)
+%!error <input 4 \(crit\) must be a real scalar> ratex_core ("cov", 0.5, 1, [1 1])

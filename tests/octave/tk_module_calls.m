@@ -67,9 +67,10 @@ function rows = tk_module_calls ()
        "realparts", [5 6]);
   rows(end+1) = add ("reorder_index_real", {Sb, Tb, Qb, Zb, 3, 1}, 4, at_least (6), exactly (4));
   rows(end+1) = add ("ratexsplit", {A4, B4, [0; 0]}, 3, exactly (3), exactly (3));
-  % ratex_core: its solution form (5 inputs; the 10 of the likelihood form give another struct).
-  rows(end+1) = add ("ratex_core", {[0 0; 0 -0.5], [1 0; -1 1], [-0.8 0; 0 0], [-0.5; 0], 1 + 1e-6}, 1, ...
-                     @(k) k == 5 || k == 10, at_most (1));
+  % ratex_core: its solution form (5 inputs, up to 4 outputs: the solution, the RE law's
+  % covariance, its status and reason; the 10 of the likelihood form give another struct).
+  rows(end+1) = add ("ratex_core", {[0 0; 0 -0.5], [1 0; -1 1], [-0.8 0; 0 0], [-0.5; 0], 1 + 1e-6}, 4, ...
+                     @(k) k == 5 || k == 10, at_most (4));
   rows(end+1) = add ("klmx_real", {U, V, W, F, C}, 1, at_least (5), at_most (1));
   rows(end+1) = add ("klmx_complex", {U, V, W, F, C}, 1, at_least (5), at_most (1), ...
        "cargs", {U + 1i*triu(U), V - 0.5i*triu(V), W + 1i*W', F, C - 1i*fliplr(C)}, "realparts", 4);

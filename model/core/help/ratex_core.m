@@ -1,6 +1,8 @@
 %RATEX_CORE  Model core: RE solution by the real ordered QZ, and the RE likelihood, with statuses.
 %   sol = ratex_core(A1, A2, A3, Mx, crit)
 %   lik = ratex_core(A1, A2, A3, Mx, crit, Zobs, obs_const, H, data, first)
+%   [sol, P0, status, message] = ratex_core(A1, A2, A3, Mx, crit)
+%   [P0, status, message] = ratex_core("cov", T, R, crit)
 %
 %   Solves the structural form
 %       A1*E x(t+1) + A2*x(t) + A3*x(t-1) + Mx*e(t) = 0,   e(t) standard normal,
@@ -23,8 +25,16 @@
 %   the state, and the ln(2*pi) terms count the observed values of the
 %   counted periods; data without NaN give the value of kalman_filter's
 %   recursion itself.
-%   ratex_solve, ratex_statespace and ratex_loglik (under rational
-%   expectations, and for the RE law learning starts from) call it.
+%
+%   With more than one output the solution form also gives P0, the
+%   unconditional covariance of x under the RE law (P0 = T*P0*T' + R*R', by
+%   the doubling of the likelihood form: the same P0), its status and the
+%   reason; sol is the same struct as with one output. The form "cov" gives
+%   the covariance of a given law x(t) = T*x(t-1) + R*e(t) the same way, T's
+%   eigenvalue moduli taken from its real Schur form.
+%   ratex_solve, ratex_statespace, ratex_learning and ratex_loglik (under
+%   rational expectations, for the RE law learning starts from, and for the
+%   T-map of given initial beliefs) call it.
 %
 %   Inputs (read by their real parts; every matrix finite, data but for NaN):
 %     A1, A2, A3  n by n
@@ -35,6 +45,7 @@
 %     H           p by 1 measurement-error variances, >= 0
 %     data        T by p, NaN a missing value, no Inf
 %     first       first counted period, finite real scalar
+%     T, R        ("cov") n by n and n by k, finite
 %
 %   Output, a struct:
 %     T, R        n by n and n by k; NaN unless the solution is determinate
@@ -53,11 +64,21 @@
 %     P0, nll     (with data) the unconditional covariance (NaN where none was
 %                 computed) and the negative log-likelihood, Inf unless status
 %                 is "determinate"
+%   Outputs of the covariance forms:
+%     P0          n by n, symmetric; NaN unless status is "ok"
+%     status      "ok"; "nonStationary" (a root of T above 2 - crit, or the
+%                 doubling did not converge in 100 steps); with the solution
+%                 form, the solution's status when it is not "determinate"
+%                 (no law: no covariance); with "cov", "qzFailure" when T's
+%                 Schur form fails
+%     message     why, '' when ok (the solution's message when it failed)
 %   A status is never an error: check status.
 %
 %   Errors (identifiers ratexmex:ratex_core:<kind>):
-%     nargs        not 5 or 10 inputs, or more than one output
-%     badInput     an input that is not a full double matrix, of the wrong
+%     nargs        not 5 or 10 inputs ("cov": 4), more than one output with
+%                  10 inputs, more than four with 5, more than three with "cov"
+%     badInput     a first input that is text but not "cov";
+%                  an input that is not a full double matrix, of the wrong
 %                  shape, with NaN or Inf entries (data: with Inf entries),
 %                  crit below 0.999, a negative
 %                  variance in H (the message names the input)
@@ -72,6 +93,11 @@
 %     lik.nll
 %     bad = ratex_core(-2, 1, 0, 1, 1 + 1e-6);
 %     bad.status                            % indeterminate
+%     [sol, P0, status] = ratex_core(-0.5, 1, -0.3, -1, 1 + 1e-6);
+%     [P0, sol.T * P0 * sol.T' + sol.R^2]   % equal: the Lyapunov equation
+%     [P1, status] = ratex_core("cov", 0.8, 1, 1 + 1e-6);
+%     [P1, 1 / (1 - 0.8^2)]                 % equal
+%     [P2, status] = ratex_core("cov", 1.5, 1, 1 + 1e-6)   % NaN, nonStationary
 %
 %   See also ratex_solve, ratex_loglik, gschurreal, kalman_filter.
 

@@ -309,6 +309,33 @@ TEST(UncondCov, LyapunovResidualAndBounds) {
   EXPECT_TRUE(std::isnan(pa(0, 0)));
 }
 
+TEST(LawCov, TheSolutionsCovarianceAndItsStatuses) {
+  const Model m = three();
+  const Solution s = re_solve(m.view(), 1 + 1e-6);
+  ASSERT_EQ(s.status, Status::determinate);
+  Matrix<double> p0(3, 3), q0(3, 3);
+  std::string text, text2;
+  ASSERT_EQ(uncond_cov(s.t.view(), s.r.view(), s.moduli.data(), 1 + 1e-6, p0.view(), text), Status::determinate);
+  ASSERT_EQ(law_cov(s.t.view(), s.r.view(), 1 + 1e-6, q0.view(), text2), Status::determinate);
+  EXPECT_TRUE(text2.empty());
+  EXPECT_LE(max_diff(q0.view(), p0.view()), 1e-13 * norm1(p0.view()));
+  // A root above 2 - crit: not stationary, P0 NaN.
+  Matrix<double> t = Matrix<double>::zeros(2, 2), r(2, 1), pa(2, 2);
+  t(0, 0) = 1.5;
+  t(1, 1) = 0.2;
+  r(0, 0) = r(1, 0) = 1.0;
+  EXPECT_EQ(law_cov(t.view(), r.view(), 1 + 1e-6, pa.view(), text2), Status::nonStationary);
+  EXPECT_NE(text2.find("not stationary"), std::string::npos);
+  EXPECT_TRUE(std::isnan(pa(0, 0)) && std::isnan(pa(1, 1)));
+  // Shapes, entries and crit are errors.
+  Matrix<double> bad(2, 3);
+  EXPECT_THROW(law_cov(bad.view(), r.view(), 1 + 1e-6, pa.view(), text2), Error);
+  t(0, 1) = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_THROW(law_cov(t.view(), r.view(), 1 + 1e-6, pa.view(), text2), Error);
+  t(0, 1) = 0.0;
+  EXPECT_THROW(law_cov(t.view(), r.view(), 0.5, pa.view(), text2), Error);
+}
+
 // The exact Gaussian likelihood of y(t) = c + x(t) + u(t), x(t) = rho*x(t-1) + sd*e(t),
 // var(u) = h, x stationary: by the Cholesky factor of the T by T covariance.
 double exact_ar1(const std::vector<double>& y, double rho, double sd, double h, double c, idx first) {
